@@ -1,0 +1,98 @@
+// Thin RAII helpers over SQLite statements.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "corvel/status.h"
+#include "corvel/types.h"
+
+namespace corvel::detail {
+
+// Status for a failed SQLite call.
+inline STATUS StatusFromSqlite(int rc) {
+    switch (rc & 0xFF) {
+        case SQLITE_OK:
+        case SQLITE_ROW:
+        case SQLITE_DONE: return 0;
+        case SQLITE_NOMEM: return ERR_MEMORY;
+        case SQLITE_NOTADB: return ERR_NOT_A_STORE;
+        case SQLITE_CORRUPT:
+        case SQLITE_SCHEMA:
+        case SQLITE_MISMATCH:
+        case SQLITE_ERROR: return ERR_CORRUPT;  // a missing table or column is a damaged store
+        case SQLITE_CANTOPEN: return ERR_NO_SUCH_FILE;
+        case SQLITE_CONSTRAINT: return ERR_DUPLICATE_NOTE;
+        default: return ERR_DB_IO;
+    }
+}
+
+class Statement {
+   public:
+    Statement() = default;
+    Statement(sqlite3* db, std::string_view sql) { Prepare(db, sql); }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    Statement(Statement&& o) noexcept : stmt_(o.stmt_), rc_(o.rc_) { o.stmt_ = nullptr; }
+
+    int Prepare(sqlite3* db, std::string_view sql) {
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+        rc_ = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
+        return rc_;
+    }
+    bool ok() const { return stmt_ != nullptr && rc_ == SQLITE_OK; }
+    int rc() const { return rc_; }
+    sqlite3_stmt* get() const { return stmt_; }
+
+    Statement& Bind(int i, std::int64_t v) { sqlite3_bind_int64(stmt_, i, v); return *this; }
+    Statement& Bind(int i, std::string_view s) {
+        sqlite3_bind_text(stmt_, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& BindBlob(int i, const void* p, std::size_t n) {
+        sqlite3_bind_blob(stmt_, i, n ? p : "", static_cast<int>(n), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& BindNull(int i) { sqlite3_bind_null(stmt_, i); return *this; }
+    void Reset() { sqlite3_reset(stmt_); sqlite3_clear_bindings(stmt_); }
+
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int Step() { return sqlite3_step(stmt_); }
+
+    std::int64_t Int(int col) const { return sqlite3_column_int64(stmt_, col); }
+    bool IsNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
+    bool IsInteger(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_INTEGER; }
+    std::string Text(int col) const {
+        const unsigned char* p = sqlite3_column_text(stmt_, col);
+        return p ? std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(stmt_, col)) : std::string();
+    }
+    const std::uint8_t* Blob(int col, std::size_t* size) const {
+        const void* p = sqlite3_column_blob(stmt_, col);
+        *size = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col));
+        return static_cast<const std::uint8_t*>(p);
+    }
+    // A fixed-size blob column (time-date, UNID...); false when it has another size.
+    template <typename T>
+    bool Fixed(int col, T* out) const {
+        std::size_t n = 0;
+        const std::uint8_t* p = Blob(col, &n);
+        if (n != sizeof(T) || !p) return false;
+        std::memcpy(out, p, sizeof(T));
+        return true;
+    }
+
+   private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_ = SQLITE_MISUSE;
+};
+
+inline int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+}  // namespace corvel::detail

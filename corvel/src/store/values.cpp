@@ -1,0 +1,138 @@
+// Reading item values: text forms and list entries, always within the
+// value's own length.
+#include <cstring>
+#include <string>
+
+#include "corvel/conversions.h"
+#include "corvel/note.h"
+#include "corvel/status.h"
+
+namespace corvel {
+namespace {
+
+std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+
+// Appends to a bounded output, dropping what does not fit.
+class Output {
+   public:
+    Output(char* buffer, std::uint16_t size) : buffer_(buffer), room_(size ? size - 1 : 0) {}
+    void Add(const char* p, std::size_t n) {
+        n = std::min<std::size_t>(n, room_ - length_);
+        if (n) std::memcpy(buffer_ + length_, p, n);
+        length_ += n;
+    }
+    void Add(char c) { Add(&c, 1); }
+    std::uint16_t Finish() {
+        if (buffer_) buffer_[length_] = '\0';
+        return static_cast<std::uint16_t>(length_);
+    }
+
+   private:
+    char* buffer_;
+    std::size_t room_;
+    std::size_t length_ = 0;
+};
+
+void AddNumber(Output& out, const std::uint8_t* p) {
+    double d;
+    std::memcpy(&d, p, 8);
+    char text[64];
+    std::uint16_t n = 0;
+    if (NumberToText(d, nullptr, text, sizeof text, &n) == 0) out.Add(text, n);
+}
+
+void AddTime(Output& out, const std::uint8_t* p) {
+    TIMEDATE td;
+    std::memcpy(&td, p, 8);
+    char text[96];
+    std::uint16_t n = 0;
+    if (TimeDateToText(td, nullptr, text, sizeof text, &n) == 0) out.Add(text, n);
+}
+
+// Lists of numbers or times: count L at 0, range count R at 2, L entries of
+// 8 bytes, then R pairs (shown as "a - b").
+void AddRangeList(Output& out, const std::uint8_t* v, std::uint32_t length, char separator,
+                  void (*add)(Output&, const std::uint8_t*)) {
+    if (length < 4) return;
+    std::size_t singles = U16(v), pairs = U16(v + 2);
+    std::size_t available = (length - 4) / 8;
+    bool first = true;
+    for (std::size_t i = 0; i < singles + 2 * pairs && i < available; ++i) {
+        bool pairEnd = i >= singles && (i - singles) % 2 == 1;
+        if (!first) pairEnd ? out.Add(" - ", 3) : out.Add(separator);
+        add(out, v + 4 + 8 * i);
+        first = false;
+    }
+}
+
+}  // namespace
+
+std::uint16_t ItemValueToText(std::uint16_t type, const void* value, std::uint32_t length, char* buffer,
+                              std::uint16_t bufferSize, char separator) {
+    Output out(buffer, bufferSize);
+    if (!buffer || bufferSize == 0) return 0;
+    const auto* v = static_cast<const std::uint8_t*>(value);
+    if (!v) length = 0;
+    switch (type) {
+        case kTypeText: out.Add(reinterpret_cast<const char*>(v), length); break;
+        case kTypeTextList: {
+            std::uint16_t count = CountListEntries(v, length, false);
+            for (std::uint16_t i = 0; i < count; ++i) {
+                const char* text = nullptr;
+                std::uint16_t n = 0;
+                if (GetTextListEntry(v, length, false, i, &text, &n) != 0) break;
+                if (i) out.Add(separator);
+                out.Add(text, n);
+            }
+            break;
+        }
+        case kTypeNumber:
+            if (length >= 8) AddNumber(out, v);
+            break;
+        case kTypeTime:
+            if (length >= 8) AddTime(out, v);
+            break;
+        case kTypeNumberRange: AddRangeList(out, v, length, separator, AddNumber); break;
+        case kTypeTimeRange: AddRangeList(out, v, length, separator, AddTime); break;
+        case kTypeUserId:
+            if (length >= 8) out.Add(reinterpret_cast<const char*>(v), length - 8);
+            break;
+        default: break;
+    }
+    return out.Finish();
+}
+
+STATUS GetTextListEntry(const void* list, std::uint32_t length, bool hasPrefix, std::uint16_t index, const char** text,
+                        std::uint16_t* textLength) {
+    if (!list || !text || !textLength) return ERR_BAD_ARGUMENT;
+    const auto* p = static_cast<const std::uint8_t*>(list);
+    if (hasPrefix) {
+        if (length < 2) return ERR_BAD_VALUE;
+        p += 2;
+        length -= 2;
+    }
+    if (length < 2) return ERR_BAD_VALUE;
+    std::uint32_t count = U16(p);
+    if (index >= count) return ERR_ITEM_NOT_FOUND;
+    if ((length - 2) / 2 < count) return ERR_BAD_VALUE;
+    std::uint64_t offset = 2 + 2ull * count;
+    for (std::uint32_t i = 0; i < index; ++i) offset += U16(p + 2 + 2 * i);
+    std::uint16_t n = U16(p + 2 + 2 * index);
+    if (offset + n > length) return ERR_BAD_VALUE;
+    *text = reinterpret_cast<const char*>(p + offset);
+    *textLength = n;
+    return 0;
+}
+
+std::uint16_t CountListEntries(const void* list, std::uint32_t length, bool hasPrefix) {
+    if (!list) return 0;
+    const auto* p = static_cast<const std::uint8_t*>(list);
+    if (hasPrefix) {
+        if (length < 2) return 0;
+        p += 2;
+        length -= 2;
+    }
+    return length < 2 ? 0 : U16(p);
+}
+
+}  // namespace corvel

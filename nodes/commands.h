@@ -1,0 +1,33 @@
+// The commands that nodes handle, and their menu states.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/strings.h"
+
+namespace delvane {
+
+enum class CommandId : std::uint16_t {
+    kExpand = 32774,
+    kExpandLots = 32777,
+    kCollapse = 32778,
+    kHideAll = 32787,
+    kShowAll = 32793,
+    kWhatsThis = 32800,
+    kFind = 32805,
+    kDumpToFile = 32806,
+};
+
+struct CommandState {
+    bool enabled = true;
+    std::string text;  // the menu text
+    bool operator==(const CommandState&) const = default;
+};
+
+// The menu text of a command (its string id is the command id). A text
+// with "|" has a form with "%s" for a type name before it and a form without
+// a name after it; `typeName` nullptr picks the latter.
+std::string MenuText(CommandId command, const char* typeName = nullptr);
+
+}  // namespace delvane

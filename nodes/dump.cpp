@@ -1,0 +1,98 @@
+#include "nodes/dump.h"
+
+#include <fstream>
+#include <vector>
+
+#include "nodes/cancel.h"
+#include "nodes/tree_node.h"
+#include "nodes/walker.h"
+#include "nodes/working_window.h"
+
+namespace delvane {
+namespace {
+
+constexpr int kIndentStep = 4;
+
+}  // namespace
+
+CDumpWriter::CDumpWriter(std::ostream& out, const CInfoOptions* options) : CInfoWriter(options), out_(out) {}
+
+void CDumpWriter::PutText(std::string_view text) { out_ << text; }
+
+void CDumpWriter::PutEndLine() {
+    out_ << '\n';
+    for (int i = 0; i < indent_; ++i) out_ << ' ';
+}
+
+void CDumpWriter::OnBeginField() {
+    PutEndLine();
+    out_ << '(';
+    indent_ += kIndentStep;
+}
+
+void CDumpWriter::OnFieldValue() { Space(); }
+
+void CDumpWriter::OnEndField() {
+    out_ << ')';
+    if (indent_ >= kIndentStep) indent_ -= kIndentStep;
+}
+
+void CDumpWriter::OnBeginList() { PutEndLine(); }
+
+void CDumpWriter::OnListItem() { PutEndLine(); }
+
+void CDumpWriter::OnBeginComment() { out_ << "    ; "; }
+
+void CDumpWriter::OnEndOutput() { out_ << '\n'; }
+
+DumpResult DumpSubtree(CTreeListNode& node, std::ostream& out, bool includeCollapsed, const CInfoOptions* options) {
+    CDumpWriter writer(out, options);
+    CWorkingWindow window(kStrDumpingTitle);
+    window.SetMessage(kStrDumpedNodes, 0);
+    writer.BeginOutput();
+
+    SubtreeWalker walker(node, WalkOptions{.reportLeaving = true, .expand = includeCollapsed});
+    // Nodes entered and not yet left: their group fields are still open.
+    std::vector<CDocNode*> open;
+    int dumped = 0;
+    bool cancelled = false;
+    while (!(cancelled = CheckCancel()) && walker.Next()) {
+        CTreeListNode& current = walker.Current();
+        CDocNode* described = current.AsDocNode();
+        if (walker.IsEntering()) {
+            if (described) {
+                described->BeginDescribe(writer);
+                described->Describe(writer);
+            }
+            open.push_back(described);
+            ++dumped;
+        } else {
+            if (described) described->EndDescribe(writer);
+            open.pop_back();
+            window.SetMessage(kStrDumpedNodes, dumped);
+            if (const CNoteNode* note = current.AsNoteNode()) window.CountNode(*note);
+        }
+    }
+    if (cancelled) {
+        writer.Printf("%s", LoadString(kStrDumpCancelled));
+        writer.EndLine();
+        // Close the groups still open, so that the file stays well nested.
+        for (auto it = open.rbegin(); it != open.rend(); ++it) {
+            if (*it) (*it)->EndDescribe(writer);
+        }
+        walker.Stop();
+    }
+    writer.EndOutput();
+    out.flush();
+    if (!out) return DumpResult::kWriteFailed;
+    return cancelled ? DumpResult::kCancelled : DumpResult::kCompleted;
+}
+
+DumpResult DumpSubtreeToFile(CTreeListNode& node, const std::string& path, bool includeCollapsed,
+                             const CInfoOptions* options) {
+    std::ofstream file(path, std::ios::out | std::ios::trunc);
+    if (!file) return DumpResult::kCannotCreateFile;
+    return DumpSubtree(node, file, includeCollapsed, options);
+}
+
+}  // namespace delvane

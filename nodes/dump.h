@@ -1,0 +1,50 @@
+// Dump to file: the descriptions of a node and all its descendants as
+// nested, parenthesised plain text.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "nodes/info_writer.h"
+
+namespace delvane {
+
+class CTreeListNode;
+
+// Each field is "(" name, a blank, its value and ")"; nested fields are
+// indented four blanks deeper; comments follow their line after "    ; ".
+class CDumpWriter : public CInfoWriter {
+public:
+    CDumpWriter(std::ostream& out, const CInfoOptions* options);
+
+protected:
+    void PutText(std::string_view text) override;
+    void PutEndLine() override;
+    void OnBeginField() override;
+    void OnFieldValue() override;
+    void OnEndField() override;
+    void OnBeginList() override;
+    void OnListItem() override;
+    void OnBeginComment() override;
+    void OnEndOutput() override;
+
+private:
+    std::ostream& out_;
+    int indent_ = 0;
+};
+
+enum class DumpResult {
+    kCompleted,
+    kCancelled,
+    kCannotCreateFile,
+    kWriteFailed,
+};
+
+// Walks the subtree of `node` into `out` under a working window, expanding
+// collapsed nodes (and collapsing them again) when `includeCollapsed`.
+DumpResult DumpSubtree(CTreeListNode& node, std::ostream& out, bool includeCollapsed, const CInfoOptions* options);
+// The same into a file created (or truncated) at `path`.
+DumpResult DumpSubtreeToFile(CTreeListNode& node, const std::string& path, bool includeCollapsed,
+                             const CInfoOptions* options);
+
+}  // namespace delvane

@@ -1,0 +1,107 @@
+// Headless implementations of the tree, the document and the host, for the
+// command line and the tests: no widgets, dialogs answered from arguments.
+#pragma once
+
+#include <atomic>
+#include <optional>
+#include <ostream>
+
+#include "nodes/host.h"
+#include "nodes/info_writer.h"
+#include "nodes/tree.h"
+#include "nodes/tree_node.h"
+
+namespace delvane {
+
+class HeadlessTree : public Tree {
+public:
+    HeadlessTree() : root_(*this) {}
+
+    // The invisible root; top-level nodes are its children.
+    CTreeRoot& Root() { return root_; }
+    CTreeListNode* Selected() const { return selected_; }
+    bool IsWaiting() const { return waitDepth_ > 0; }
+
+    void ChildInserting(CTreeListNode& /*parent*/, std::size_t /*index*/) override {}
+    void ChildInserted(CTreeListNode& /*child*/) override {}
+    bool RemoveNode(CTreeListNode& node) override;
+    void RedrawNode(CTreeListNode& /*node*/) override {}
+    // Every node with children is expanded, so all nodes are rows, in pre-order.
+    int RowOf(const CTreeListNode& node) const override;
+    void ExpandNode(CTreeListNode& node) override;
+    void ExpandLotsNode(CTreeListNode& node) override { node.ExpandLots(); }
+    void SelectNode(CTreeListNode& node) override;
+    void SetWaitCursor(bool on) override { waitDepth_ += on ? 1 : -1; }
+
+private:
+    CTreeRoot root_;
+    CTreeListNode* selected_ = nullptr;
+    int waitDepth_ = 0;
+};
+
+// A document with its tree: the nodes go before the document does.
+class HeadlessDocument : public Document {
+public:
+    HeadlessDocument() = default;
+    ~HeadlessDocument() override;
+
+    HeadlessTree& GetTree() { return tree_; }
+    // Adds a top-level node of the tree, belonging to this document.
+    template <class Node>
+    Node& AddTopLevel(std::unique_ptr<Node> node) {
+        node->SetDocument(this);
+        return static_cast<Node&>(tree_.Root().AddChild(std::move(node)));
+    }
+
+    void SetShownTypes(TypeSet types) { shown_ = types; }
+    void SetPlaceholderTypes(TypeSet types) { placeholders_ = types; }
+    CInfoOptions& MutableInfoOptions() { return options_; }
+
+    TypeSet ActiveShownTypes() const override { return shown_; }
+    TypeSet ActivePlaceholderTypes() const override { return placeholders_; }
+    CDocNode* CurrentNode() const override { return current_; }
+    void SetCurrentNode(CDocNode* node) override { current_ = node; }
+    void UpdateAllViews(std::uint32_t hint) override;
+    bool RecordsRecentPlaces() const override { return recordsRecent_; }
+    void SetRecordsRecentPlaces(bool record) override { recordsRecent_ = record; }
+    const CInfoOptions& InfoOptions() const override { return options_; }
+    // A headless run has no interactive filters or find windows.
+    void HideAllOfType(CDocNode& /*node*/) override {}
+    void ShowAllOfType(CPlaceholderNode& /*placeholder*/) override {}
+    void FindInDescendants(CDocNode& /*node*/) override {}
+
+private:
+    TypeSet shown_ = TypeSet::All();
+    TypeSet placeholders_;
+    CDocNode* current_ = nullptr;
+    bool recordsRecent_ = true;
+    CInfoOptions options_;
+    HeadlessTree tree_;  // declared last: its nodes still see the members above
+};
+
+class HeadlessHost : public Host {
+public:
+    // Messages and help requests are written to `messages`.
+    explicit HeadlessHost(std::ostream& messages) : messages_(messages) {}
+
+    // What the dump dialog answers; nothing means Cancel.
+    void SetDumpAnswer(std::optional<DumpRequest> answer) { dumpAnswer_ = std::move(answer); }
+    // Stands for a press of the cancel key (safe to call from a signal handler).
+    void RequestCancel() { cancelRequested_ = true; }
+
+    void ShowMessage(std::string_view text, std::string_view title, MessageKind kind) override;
+    bool AskDumpOptions(DumpRequest& request) override;
+    void ShowHelp(std::uint32_t context) override;
+    bool PollCancelKey() override { return cancelRequested_.exchange(false); }
+    void PumpMessages() override {}
+    void WorkingWindowOpened(const CWorkingWindow& /*window*/) override {}
+    void WorkingWindowChanged(const CWorkingWindow& /*window*/) override {}
+    void WorkingWindowClosed(const CWorkingWindow& /*window*/) override {}
+
+private:
+    std::ostream& messages_;
+    std::optional<DumpRequest> dumpAnswer_;
+    std::atomic<bool> cancelRequested_{false};
+};
+
+}  // namespace delvane

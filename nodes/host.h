@@ -1,0 +1,51 @@
+// The services of whoever shows the program: message boxes, the dialogs the
+// core's commands need, help, the cancel key and the working window. One
+// host is installed per process (the desktop program's, or a headless one).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace delvane {
+
+class CWorkingWindow;
+
+enum class MessageKind { kError, kInformation };
+
+// The answers of the "Dump To File" dialog.
+struct DumpRequest {
+    std::string path;
+    bool includeCollapsed = false;
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    virtual void ShowMessage(std::string_view text, std::string_view title, MessageKind kind) = 0;
+    // Shows the dump dialog on `request`; false when the user cancels.
+    virtual bool AskDumpOptions(DumpRequest& request) = 0;
+    virtual void ShowHelp(std::uint32_t context) = 0;
+
+    // Looks at waiting key presses, dropping Shift and Ctrl alone; true when
+    // the cancel key (Ctrl+Break, or Escape) was pressed.
+    virtual bool PollCancelKey() = 0;
+    // Handles waiting window messages, so that a working window's Cancel
+    // button can be pressed during a long operation.
+    virtual void PumpMessages() = 0;
+
+    // The working window's life and changes (message line, counters).
+    virtual void WorkingWindowOpened(const CWorkingWindow& window) = 0;
+    virtual void WorkingWindowChanged(const CWorkingWindow& window) = 0;
+    virtual void WorkingWindowClosed(const CWorkingWindow& window) = 0;
+};
+
+// The installed host; nullptr before one is installed.
+Host* CurrentHost();
+void InstallHost(Host* host);
+
+// An error message box titled "Error" through the installed host.
+void ShowErrorMessage(std::string_view text);
+
+}  // namespace delvane

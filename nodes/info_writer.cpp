@@ -1,0 +1,545 @@
+#include "nodes/info_writer.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "corvel/conversions.h"
+#include "corvel/status.h"
+#include "nodes/settings.h"
+#include "store/status_text.h"
+
+namespace delvane {
+namespace {
+
+constexpr CInfoOptions::SettingKey kOptionKeys[] = {
+    {"ShowEmptyStrings", &CInfoOptions::showEmptyStrings, 1},
+    {"ShowComments", &CInfoOptions::showComments, 1},
+    {"ShowSpareBytes", &CInfoOptions::showSpareBytes, 0},
+    {"ShowUninterpreted", &CInfoOptions::showUninterpreted, 1},
+    {"ShowSymbols", &CInfoOptions::showSymbols, 1},
+    {"ShowConvertFromVarset", &CInfoOptions::showConvertFromVarset, 0},
+    {"ShowDisplayHighBit", &CInfoOptions::showDisplayHighBit, 0},
+    {"ShowStringsAsHex", &CInfoOptions::showStringsAsHex, 0},
+    {"ShowDateOption", &CInfoOptions::showDateOption, 0},
+};
+
+// Space() hands pending text on once this much has collected.
+constexpr std::size_t kSpaceFlushThreshold = 200;
+// Messages of WriteError are status messages of at most 255 characters.
+constexpr std::size_t kErrorMessageSize = 256;
+// The column a newline moves to, so that the string breaks right after it.
+constexpr int kColumnAfterNewline = 99999;
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// The string in the native character set; unchanged when it cannot be converted.
+std::string ConvertFromVarset(std::string_view data) {
+    std::string out(data.size() * 2, '\0');
+    std::size_t length = 0;
+    corvel::STATUS status = corvel::TranslateCharset(corvel::kCharsetVarsetToUtf8, data.data(), data.size(),
+                                                     out.data(), out.size(), &length);
+    if (status == corvel::ERR_BUFFER_TOO_SMALL && length > out.size()) {
+        out.resize(length);
+        status = corvel::TranslateCharset(corvel::kCharsetVarsetToUtf8, data.data(), data.size(), out.data(),
+                                          out.size(), &length);
+    }
+    if (status != 0) return std::string(data);
+    out.resize(length);
+    return out;
+}
+
+}  // namespace
+
+// ---- Options ------------------------------------------------------------------
+
+std::span<const CInfoOptions::SettingKey> CInfoOptions::SettingKeys() { return kOptionKeys; }
+
+void CInfoOptions::Load(const SettingsReader& settings) {
+    for (const SettingKey& key : kOptionKeys) this->*key.member = settings.GetInt(kSettingsSection, key.key, key.fallback);
+}
+
+// ---- Life --------------------------------------------------------------------
+
+CInfoWriter::CInfoWriter(const CInfoOptions* options)
+    : ownOptions_(options ? nullptr : std::make_unique<CInfoOptions>()),
+      options_(options ? options : ownOptions_.get()) {}
+
+// ---- Structure -----------------------------------------------------------------
+
+void CInfoWriter::FlushText() {
+    // Text of an open comment stays together until the comment closes, so
+    // that it never leaks out as ordinary text.
+    if (commentDepth_ > 0 || pending_.empty()) return;
+    std::string text;
+    text.swap(pending_);
+    PutText(text);
+}
+
+void CInfoWriter::FlushComments() {
+    if (comments_.empty()) return;
+    std::string text;
+    text.swap(comments_);
+    if (!options_->showComments) return;
+    OnBeginComment();
+    PutText(text);
+    OnEndComment();
+}
+
+void CInfoWriter::BeginOutput() {
+    commentDepth_ = 0;
+    pending_.clear();
+    comments_.clear();
+    OnBeginOutput();
+}
+
+void CInfoWriter::EndOutput() {
+    // A comment left open by a decoder still ends up on its line.
+    if (commentDepth_ > 0) {
+        commentDepth_ = 1;
+        EndComment();
+    }
+    Flush();
+    OnEndOutput();
+}
+
+void CInfoWriter::BeginField(const char* name) {
+    Flush();
+    OnBeginField();
+    PutText(name);
+    OnFieldValue();
+}
+
+void CInfoWriter::EndField() {
+    FlushText();
+    OnEndField();
+}
+
+void CInfoWriter::BeginList() {
+    FlushText();
+    OnBeginList();
+}
+
+void CInfoWriter::EndListItem() {
+    Flush();
+    OnListItem();
+}
+
+void CInfoWriter::Space() {
+    if (pending_.size() > kSpaceFlushThreshold) FlushText();
+    pending_ += ' ';
+}
+
+void CInfoWriter::EndLine() {
+    Flush();
+    PutEndLine();
+}
+
+void CInfoWriter::Flush() {
+    FlushText();
+    FlushComments();
+}
+
+void CInfoWriter::WriteText(std::string_view text) { pending_ += text; }
+
+void CInfoWriter::AppendV(const char* format, std::va_list args) {
+    char small[256];
+    std::va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(small, sizeof small, format, args);
+    if (n < 0) {
+        va_end(again);
+        return;
+    }
+    if (static_cast<std::size_t>(n) < sizeof small) {
+        pending_.append(small, static_cast<std::size_t>(n));
+    } else {
+        // Longer texts are written whole rather than cut.
+        std::vector<char> large(static_cast<std::size_t>(n) + 1);
+        std::vsnprintf(large.data(), large.size(), format, again);
+        pending_.append(large.data(), static_cast<std::size_t>(n));
+    }
+    va_end(again);
+}
+
+void CInfoWriter::Printf(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    AppendV(format, args);
+    va_end(args);
+}
+
+// ---- Comments ------------------------------------------------------------------
+
+void CInfoWriter::BeginComment() {
+    if (commentDepth_ == 0) {
+        FlushText();
+        // Several comments on one line are separated by one blank.
+        if (!comments_.empty()) pending_ += ' ';
+    }
+    ++commentDepth_;
+}
+
+void CInfoWriter::EndComment() {
+    if (commentDepth_ == 0) return;
+    if (--commentDepth_ > 0) return;
+    comments_ += pending_;
+    pending_.clear();
+}
+
+void CInfoWriter::CommentV(const char* format, std::va_list args) {
+    BeginComment();
+    AppendV(format, args);
+    EndComment();
+}
+
+void CInfoWriter::Comment(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    CommentV(format, args);
+    va_end(args);
+}
+
+void CInfoWriter::CommentRes(StringId format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    CommentV(LoadString(format), args);
+    va_end(args);
+}
+
+// ---- Errors ---------------------------------------------------------------------
+
+void CInfoWriter::ErrorText(std::string_view text) {
+    FlushText();
+    OnBeginError();
+    WriteString(text, kAsterisks, true);
+    FlushText();
+    OnEndError();
+}
+
+void CInfoWriter::ErrorMessageV(corvel::STATUS status, StringId message, std::va_list args) {
+    char text[kErrorMessageSize];
+    const std::size_t length = FormatStatusMessageResV(text, sizeof text, status, message, args);
+    ErrorText(std::string_view(text, length));
+}
+
+void CInfoWriter::WriteError(corvel::STATUS status, StringId message, ...) {
+    std::va_list args;
+    va_start(args, message);
+    ErrorMessageV(status, message, args);
+    va_end(args);
+}
+
+void CInfoWriter::AddErrorField(const char* name, corvel::STATUS status, StringId message, ...) {
+    BeginField(name);
+    std::va_list args;
+    va_start(args, message);
+    ErrorMessageV(status, message, args);
+    va_end(args);
+    EndField();
+}
+
+void CInfoWriter::AddErrorTextField(const char* name, StringId message, ...) {
+    BeginField(name);
+    std::va_list args;
+    va_start(args, message);
+    ErrorMessageV(0, message, args);
+    va_end(args);
+    EndField();
+}
+
+// ---- Strings, flags, bytes ----------------------------------------------------------
+
+void CInfoWriter::WriteString(std::string_view data, Quotes quotes, bool verbatim) {
+    std::string converted;
+    if (options_->showConvertFromVarset) {
+        converted = ConvertFromVarset(data);
+        data = converted;
+    }
+    if (!verbatim && options_->showStringsAsHex) {
+        WriteHexDump(data.data(), data.size(), kHexDumpNewLine);
+        return;
+    }
+    const bool rawHighBytes = options_->showDisplayHighBit != 0;
+    const int width = LineWidth();
+    pending_ += quotes.open;
+    int column = 0;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(data[i]);
+        switch (byte) {
+        case '\t': pending_ += "\\t"; column += 2; break;
+        case '\n': pending_ += "\\n"; column = kColumnAfterNewline; break;
+        case '\r': pending_ += "\\r"; column += 2; break;
+        case '\0': pending_ += "\\0"; column += 2; break;
+        default:
+            if (byte < 32 || byte >= 127) {
+                if (rawHighBytes) {
+                    pending_ += static_cast<char>(byte);
+                    column += 1;
+                } else {
+                    const char escaped[] = {'\\', 'x', "0123456789abcdef"[byte >> 4], "0123456789abcdef"[byte & 15]};
+                    pending_.append(escaped, sizeof escaped);
+                    column += 4;
+                }
+            } else if (byte == static_cast<unsigned char>(quotes.open) ||
+                       byte == static_cast<unsigned char>(quotes.close) || byte == '\\') {
+                pending_ += '\\';
+                pending_ += static_cast<char>(byte);
+                column += 2;
+            } else {
+                pending_ += static_cast<char>(byte);
+                column += 1;
+            }
+        }
+        // A full line continues as a new quoted piece on the next line.
+        if (column >= width && i + 1 < data.size()) {
+            pending_ += quotes.close;
+            EndLine();
+            pending_ += quotes.open;
+            column = 0;
+        }
+    }
+    pending_ += quotes.close;
+}
+
+void CInfoWriter::WriteFlags(std::uint32_t value, SymbolTable table, const char* format) {
+    if (!options_->showSymbols) table = {};
+    bool wroteSomething = false;
+    bool isEnumeration = false;
+    std::uint32_t explained = 0;
+    for (const SymbolEntry& row : table) {
+        if (row.name == nullptr) break;
+        if (row.mask == kSymbolEnum) isEnumeration = true;
+        const std::uint32_t testMask = row.mask != 0 ? row.mask : row.value;
+        if ((value & testMask) != row.value) continue;
+        if (wroteSomething) Space();
+        WriteText(row.name);
+        wroteSomething = true;
+        explained |= testMask;
+    }
+    const std::uint32_t unexplained = value & ~explained;
+    if (unexplained != 0) {
+        if (wroteSomething) Space();
+        if (isEnumeration) {
+            Printf(format ? format : "%d", value);
+        } else {
+            Printf("0x%lx", static_cast<unsigned long>(unexplained));
+        }
+        wroteSomething = true;
+    }
+    if (!wroteSomething) {
+        if (format) {
+            Printf(format, value);
+        } else {
+            WriteText("0");
+        }
+    }
+}
+
+void CInfoWriter::WriteChars(const void* data, std::size_t length, SymbolTable table) {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    for (std::size_t i = 0; i < length; ++i) {
+        WriteFlags(bytes[i], table, "%c");
+        Space();
+    }
+}
+
+void CInfoWriter::WriteHexDump(const void* data, std::size_t length, unsigned mode) {
+    if (!options_->showUninterpreted) return;
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    const bool pad = (mode & kHexDumpNewLine) != 0 && length > 8;
+    if (pad) EndLine();
+    FlushText();
+    OnBeginHexDump();
+    for (std::size_t offset = 0; offset < length; offset += 16) {
+        char ascii[17] = {};
+        for (std::size_t i = 0; i < 16; ++i) {
+            if (offset + i < length) {
+                const std::uint8_t byte = bytes[offset + i];
+                const char cell[] = {kHexDigits[byte >> 4], kHexDigits[byte & 15], i == 7 ? '.' : ' '};
+                pending_.append(cell, sizeof cell);
+                ascii[i] = (byte >= 0x20 && byte <= 0x7E) ? static_cast<char>(byte) : '.';
+            } else if (pad) {
+                pending_ += "   ";
+                ascii[i] = ' ';
+            }
+        }
+        Comment("%03lx %s", static_cast<unsigned long>(offset / 16), ascii);
+        EndLine();
+    }
+    FlushText();
+    OnEndHexDump();
+}
+
+void CInfoWriter::WriteRgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    FlushText();
+    OnRgb(red, green, blue);
+}
+
+// ---- Simple values ---------------------------------------------------------------------
+
+void CInfoWriter::WriteHex(std::uint32_t value) { Printf("0x%X", value); }
+void CInfoWriter::WriteHexByte(std::uint32_t value) { Printf("0x%02X", value & 0xFFu); }
+void CInfoWriter::WriteHexWord(std::uint32_t value) { Printf("0x%04X", value & 0xFFFFu); }
+void CInfoWriter::WriteHexDword(std::uint32_t value) { Printf("0x%08lX", static_cast<unsigned long>(value)); }
+void CInfoWriter::WriteHexLong(std::uint32_t value) { Printf("0x%lx", static_cast<unsigned long>(value)); }
+void CInfoWriter::WriteUnsigned(std::uint32_t value) { WriteNumber(value); }
+void CInfoWriter::WriteUnsignedLong(std::uint32_t value) { WriteNumber(value); }
+void CInfoWriter::WriteSigned(std::int32_t value) { WriteNumber(value); }
+void CInfoWriter::WriteBool(bool value) { WriteText(value ? "True" : "False"); }
+
+// ---- Fields made of one value ----------------------------------------------------------------
+
+void CInfoWriter::AddStringField(const char* name, std::string_view text, Quotes quotes) {
+    if (text.empty() && !options_->showEmptyStrings) return;
+    BeginField(name);
+    WriteString(text, quotes, false);
+    EndField();
+}
+
+void CInfoWriter::AddHexField(const char* name, std::uint32_t value) {
+    BeginField(name);
+    WriteHex(value);
+    EndField();
+}
+
+void CInfoWriter::AddTimeDateField(const char* name, const corvel::TIMEDATE& td) {
+    BeginField(name);
+    WriteTimeDate(td);
+    EndField();
+}
+
+void CInfoWriter::AddTimeRangeField(const char* name, const corvel::TIMEDATE& first,
+                                    const corvel::TIMEDATE& second) {
+    BeginField(name);
+    WriteTimeDate(first);
+    WriteText(" - ");
+    WriteTimeDate(second);
+    EndField();
+}
+
+void CInfoWriter::AddByteField(const char* name, std::uint32_t value) {
+    BeginField(name);
+    WriteHexByte(value);
+    EndField();
+}
+
+void CInfoWriter::AddWordField(const char* name, std::uint32_t value) {
+    BeginField(name);
+    WriteHexWord(value);
+    EndField();
+}
+
+void CInfoWriter::AddDwordField(const char* name, std::uint32_t value) {
+    BeginField(name);
+    WriteHexDword(value);
+    EndField();
+}
+
+void CInfoWriter::AddHexLongField(const char* name, std::uint32_t value) {
+    BeginField(name);
+    WriteHexLong(value);
+    EndField();
+}
+
+void CInfoWriter::AddId64Field(const char* name, const corvel::TIMEDATE& id, bool withTime) {
+    BeginField(name);
+    WriteId64(id, withTime);
+    EndField();
+}
+
+void CInfoWriter::AddNumberField(const char* name, double value) {
+    BeginField(name);
+    WriteNumber(value);
+    EndField();
+}
+
+void CInfoWriter::AddSignedField(const char* name, std::int32_t value) {
+    BeginField(name);
+    WriteSigned(value);
+    EndField();
+}
+
+void CInfoWriter::AddUnsignedLongField(const char* name, std::uint32_t value) {
+    BeginField(name);
+    WriteUnsignedLong(value);
+    EndField();
+}
+
+void CInfoWriter::AddUnsignedField(const char* name, std::uint32_t value) {
+    BeginField(name);
+    WriteUnsigned(value);
+    EndField();
+}
+
+void CInfoWriter::AddBoolField(const char* name, bool value) {
+    BeginField(name);
+    WriteBool(value);
+    EndField();
+}
+
+void CInfoWriter::AddFormulaField(const char* name, const void* data, std::size_t length) {
+    if (length == 0 && !options_->showEmptyStrings) return;
+    BeginField(name);
+    WriteFormula(data, length);
+    EndField();
+}
+
+void CInfoWriter::AddColourField(const char* name, std::uint16_t index) {
+    BeginField(name);
+    WriteColour(index);
+    EndField();
+}
+
+void CInfoWriter::AddMappedColourField(const char* name, std::uint16_t stored) {
+    BeginField(name);
+    WriteMappedColour(stored);
+    EndField();
+}
+
+std::size_t CInfoWriter::AddTextListField(const char* name, const void* data, std::size_t length) {
+    BeginField(name);
+    const std::size_t used = WriteTextList(data, length);
+    EndField();
+    return used;
+}
+
+std::size_t CInfoWriter::AddNumberListField(const char* name, const void* data, std::size_t length) {
+    BeginField(name);
+    const std::size_t used = WriteNumberList(data, length);
+    EndField();
+    return used;
+}
+
+std::size_t CInfoWriter::AddTimeListField(const char* name, const void* data, std::size_t length) {
+    BeginField(name);
+    const std::size_t used = WriteTimeList(data, length);
+    EndField();
+    return used;
+}
+
+std::size_t CInfoWriter::AddUnidListField(const char* name, const void* data, std::size_t length) {
+    BeginField(name);
+    const std::size_t used = WriteUnidList(data, length);
+    EndField();
+    return used;
+}
+
+void CInfoWriter::AddFlagsField(const char* name, std::uint32_t value, SymbolTable table) {
+    BeginField(name);
+    WriteFlags(value, table);
+    EndField();
+}
+
+void CInfoWriter::AddUninterpretedField(const char* name, const void* data, std::size_t length) {
+    if (!options_->showUninterpreted) return;
+    BeginField(name);
+    WriteHexDump(data, length, kHexDumpNewLine);
+    EndField();
+}
+
+void CInfoWriter::AddSpareBytesField(const char* name, const void* data, std::size_t length) {
+    if (!options_->showSpareBytes) return;
+    AddUninterpretedField(name, data, length);
+}
+
+}  // namespace delvane

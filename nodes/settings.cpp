@@ -1,0 +1,46 @@
+#include "nodes/settings.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+
+namespace delvane {
+namespace {
+
+std::string MapKey(std::string_view section, std::string_view key) {
+    std::string joined;
+    joined.reserve(section.size() + key.size() + 1);
+    for (char c : section) joined += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    joined += '\n';
+    for (char c : key) joined += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return joined;
+}
+
+}  // namespace
+
+std::string SettingsReader::GetString(std::string_view section, std::string_view key,
+                                      std::string_view fallback) const {
+    std::optional<std::string> value = Find(section, key);
+    return value ? *value : std::string(fallback);
+}
+
+int SettingsReader::GetInt(std::string_view section, std::string_view key, int fallback) const {
+    std::optional<std::string> value = Find(section, key);
+    if (!value) return fallback;
+    const long parsed = std::strtol(value->c_str(), nullptr, 10);
+    if (parsed > INT_MAX) return INT_MAX;
+    if (parsed < INT_MIN) return INT_MIN;
+    return static_cast<int>(parsed);
+}
+
+void MapSettings::Set(std::string_view section, std::string_view key, std::string_view value) {
+    values_[MapKey(section, key)] = std::string(value);
+}
+
+std::optional<std::string> MapSettings::Find(std::string_view section, std::string_view key) const {
+    auto found = values_.find(MapKey(section, key));
+    if (found == values_.end()) return std::nullopt;
+    return found->second;
+}
+
+}  // namespace delvane
