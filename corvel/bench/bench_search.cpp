@@ -22,7 +22,7 @@ const fs::path& BenchData() {
         fs::create_directories(d / "data");
         std::ofstream(d / "client.ini") << "[Corvel]\nDirectory=data\n";
         fs::path store = d / "data" / "big.vdb";
-        if (!fs::exists(store)) {
+        {  // rebuilt on every run, so that it always has the current format
             std::unique_ptr<corvel::StoreWriter> writer;
             corvel::StoreWriter::Create(store.string(), {}, true, &writer);
             for (int i = 0; i < kNotes; ++i) {
@@ -65,6 +65,34 @@ void BM_VDBSearchWithSummaries(benchmark::State& state) {
     corvel::CloseDatabase(db);
 }
 
+// The same search with a selection formula that reads two summary items.
+void BM_VDBSearchWithFormula(benchmark::State& state) {
+    BenchData();
+    corvel::DBHANDLE db = 0;
+    corvel::FORMULAHANDLE formula = 0;
+    const std::string source = "Field1 >= 500000";
+    if (corvel::OpenDatabase("big.vdb", &db) != 0 ||
+        corvel::CompileFormula(source.c_str(), static_cast<std::uint16_t>(source.size()), &formula, nullptr, nullptr,
+                               nullptr, nullptr) != 0) {
+        state.SkipWithError("cannot open the store or compile the formula");
+        return;
+    }
+    std::size_t matches = 0;
+    auto callback = [](void* context, const corvel::SEARCH_MATCH* m, const corvel::ITEM_TABLE*) -> corvel::STATUS {
+        *static_cast<std::size_t*>(context) += m->MatchFlags & corvel::kMatchFormula;
+        return 0;
+    };
+    for (auto _ : state) {
+        matches = 0;
+        corvel::VDBSearch(db, formula, nullptr, corvel::kSearchSummary, corvel::kNoteClassDocument, nullptr, callback,
+                          &matches, nullptr);
+        benchmark::DoNotOptimize(matches);
+    }
+    state.counters["matches"] = static_cast<double>(matches);
+    corvel::FreeMemHandle(formula);
+    corvel::CloseDatabase(db);
+}
+
 void BM_PlainSqliteRead(benchmark::State& state) {
     const fs::path& dir = BenchData();
     sqlite3* sql = nullptr;
@@ -90,6 +118,7 @@ void BM_PlainSqliteRead(benchmark::State& state) {
 
 BENCHMARK(BM_PlainSqliteRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_VDBSearchWithSummaries)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_VDBSearchWithFormula)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

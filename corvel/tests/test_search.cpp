@@ -105,6 +105,62 @@ TEST_F(SearchTest, SinceTimeAndUntil) {
     EXPECT_LE(CompareTimeDates(until, after), 0);
 }
 
+// Compiles `source` into a formula handle the test frees.
+FORMULAHANDLE Compile(const std::string& source) {
+    FORMULAHANDLE formula = 0;
+    EXPECT_EQ(CompileFormula(source.c_str(), static_cast<std::uint16_t>(source.size()), &formula, nullptr, nullptr,
+                             nullptr, nullptr),
+              0)
+        << source;
+    return formula;
+}
+
+TEST_F(SearchTest, SelectionFormulaSetsTheMatchFlag) {
+    struct Case {
+        const char* formula;
+        std::uint16_t flags;
+        std::vector<std::string> matching;  // subjects with the match flag set
+        std::size_t reported;
+    };
+    const Case cases[] = {
+        {"Count >= 2", 3, {"doc 2", "doc 3", "doc 4"}, 5},
+        {"Count >= 2", kSearchSummary, {"doc 2", "doc 3", "doc 4"}, 3},  // without "all notes" only matches come
+        {"Subject = \"doc 1\"", kSearchSummary, {"doc 1"}, 1},
+        {"Body = \"not in the summary\"", 3, {}, 5},  // a formula sees the summary items only
+    };
+    for (const auto& c : cases) {
+        FORMULAHANDLE formula = Compile(c.formula);
+        Collector collected;
+        ASSERT_EQ(VDBSearch(db_->handle, formula, nullptr, c.flags, kNoteClassDocument, nullptr, &Collector::Callback,
+                            &collected, nullptr),
+                  0)
+            << c.formula;
+        std::vector<std::string> matching;
+        for (const auto& m : collected.matches)
+            if (m.flags & kMatchFormula) matching.push_back(m.subject);
+        EXPECT_EQ(matching, c.matching) << c.formula;
+        EXPECT_EQ(collected.matches.size(), c.reported) << c.formula;
+        FreeMemHandle(formula);
+    }
+    // The since time still applies with a formula.
+    FORMULAHANDLE formula = Compile("Count >= 2");
+    TIMEDATE since = Stamp("2025-04-01");
+    Collector collected;
+    ASSERT_EQ(VDBSearch(db_->handle, formula, nullptr, 3, kNoteClassDocument, &since, &Collector::Callback, &collected,
+                        nullptr),
+              0);
+    EXPECT_EQ(collected.matches.size(), 2u);
+    FreeMemHandle(formula);
+    // A handle that holds no formula is refused before the search starts.
+    MEMHANDLE junk = 0;
+    ASSERT_EQ(AllocMemHandle(3, &junk), 0);
+    EXPECT_EQ(VDBSearch(db_->handle, junk, nullptr, 3, 1, nullptr, &Collector::Callback, &collected, nullptr),
+              ERR_FORMULA_BAD_CODE);
+    FreeMemHandle(junk);
+    EXPECT_EQ(VDBSearch(db_->handle, junk, nullptr, 3, 1, nullptr, &Collector::Callback, &collected, nullptr),
+              ERR_INVALID_HANDLE);
+}
+
 TEST_F(SearchTest, CallbackStatusStopsTheSearch) {
     STATUS status = 0;
     auto c = Search(3, kNoteClassAll, nullptr, 2, &status);

@@ -405,11 +405,10 @@ TEST_F(TimeDateTest, ZoneSometimesShowsOffsetsThatDifferFromTheMachines) {
 TEST_F(TimeDateTest, CurrentYearAndTodayFormatsDependOnTheDate) {
     UseZone(kPlusOne);
     TIME_FIELDS today = LocalNow();
-    TIME_FIELDS thisYear = today, lastYear = today;
+    TIME_FIELDS thisYear = today, leapYearsAgo = today;  // the same day exists four years ago
     thisYear.day = today.day == 1 ? 2 : 1;
-    lastYear.year = today.year - 1;
-    lastYear.day = 1;
-    for (TIME_FIELDS* f : {&today, &thisYear, &lastYear}) {
+    leapYearsAgo.year = today.year - 4;
+    for (TIME_FIELDS* f : {&today, &thisYear, &leapYearsAgo}) {
         f->hour = 8;
         f->minute = 30;
         f->second = f->hundredth = 0;
@@ -418,9 +417,10 @@ TEST_F(TimeDateTest, CurrentYearAndTodayFormatsDependOnTheDate) {
     const TFMT currentDay{kTimeDateFull, kTimeTimePartial, kTimeZoneNever, kTimeStructCDateTime};
 
     EXPECT_EQ(Text(Rebuilt(thisYear), &currentYear), DateOf(thisYear).substr(5));
-    EXPECT_EQ(Text(Rebuilt(lastYear), &currentYear), DateOf(lastYear));
+    EXPECT_EQ(Text(Rebuilt(leapYearsAgo), &currentYear), DateOf(leapYearsAgo));
     EXPECT_EQ(Text(Rebuilt(today), &currentDay), "08:30");
     EXPECT_EQ(Text(Rebuilt(thisYear), &currentDay), DateOf(thisYear) + " 08:30");
+    EXPECT_EQ(Text(Rebuilt(leapYearsAgo), &currentDay), DateOf(leapYearsAgo) + " 08:30");
 }
 
 TEST_F(TimeDateTest, TextFailsWithADocumentedStatus) {
@@ -537,10 +537,12 @@ TEST_F(TimeDateTest, ParseRelativeTextsFromToday) {
     at.minute = 5;
     EXPECT_TRUE(Same(Parse("14:05"), Rebuilt(at)));
 
-    // Without a date the day is today's in the zone given.
+    // Without a date the day is today's in the zone given. At +14:00 it is
+    // always a later day than at -12:00.
+    UseZone("<+14>-14");
     TIMEDATE now;
     SetTimeDateNow(&now);
-    TIME_FIELDS west = Fields(0, 0, 0, 0, 0, 0, 0, -48);  // -12:00
+    TIME_FIELDS west = Fields(0, 0, 0, 0, 0, 0, 0, -48);
     ASSERT_EQ(ExpandTimeDate(now, &west), 0);
     west.hour = 6;
     west.minute = west.second = west.hundredth = 0;

@@ -23,24 +23,23 @@ constexpr unsigned char kLeadAstral = 0x13;
 constexpr char32_t kControlPictures = 0x2400;  // U+2400 + c shows control c
 constexpr char32_t kDeletePicture = 0x2421;
 
-// Output that counts every byte but stores only while everything fits, so a
-// too-small buffer never holds half a character and still learns the size.
+// Output that counts every byte but stores a character only when it fits
+// whole; once one does not, no later one can (the count only grows), so a
+// too-small buffer never ends in half a character and the size is learnt.
 class Sink {
 public:
     Sink(char* out, std::size_t size) : out_(out), size_(size) {}
     void Put(const unsigned char* bytes, std::size_t n) {
-        if (fits_ && used_ + n <= size_) std::memcpy(out_ + used_, bytes, n);
-        else fits_ = false;
+        if (used_ + n <= size_) std::memcpy(out_ + used_, bytes, n);
         used_ += n;
     }
     std::size_t Used() const { return used_; }
-    bool Fits() const { return fits_; }
+    bool Fits() const { return used_ <= size_; }
 
 private:
     char* out_;
     std::size_t size_;
     std::size_t used_ = 0;
-    bool fits_ = true;
 };
 
 struct Decoded {

@@ -16,11 +16,11 @@ namespace {
 constexpr std::string_view kNameKeys[] = {"CN", "OU", "O", "C"};
 constexpr std::string_view kServerSeparator = "!!";
 
-// The value of a canonical component "KEY=value" (a known key, any case, and
-// a value that is not empty); empty when the component is not canonical.
+// The value of a canonical component "KEY=value" (a known key, any case);
+// empty when the component is not canonical, an empty value included.
 std::string_view ComponentValue(std::string_view component) {
     std::size_t equals = component.find('=');
-    if (equals == std::string_view::npos || equals + 1 == component.size()) return {};
+    if (equals == std::string_view::npos) return {};
     std::string_view key = component.substr(0, equals);
     for (std::string_view known : kNameKeys)
         if (detail::EqualsNoCase(key, known)) return component.substr(equals + 1);

@@ -28,7 +28,7 @@ constexpr int kZoneHighest = 63;
 constexpr std::uint32_t kSpecialHigh = 0x00FFFFFF;
 constexpr std::uint32_t kSpecialLow[] = {0xFFFFFFFD, 0xFFFFFFFE, 0xFFFFFFFF};
 
-// Day numbers of chrono's epoch (1970-01-01), so 0001-01-01 is kFirstDay.
+// 0001-01-01 and 10000-01-01 as days from chrono's epoch, 1970-01-01.
 constexpr std::int64_t kFirstDay = chr::sys_days{chr::year{1} / chr::January / 1}.time_since_epoch().count();
 constexpr std::int64_t kEndDay = chr::sys_days{chr::year{10000} / chr::January / 1}.time_since_epoch().count();
 // First tick after 9999-12-31 23:59:59.99.
@@ -103,7 +103,7 @@ bool AddMonths(std::int64_t* clock, std::int64_t months) {
     TIME_FIELDS f;
     ClockToFields(*clock, &f);
     std::int64_t index = std::int64_t{f.year} * 12 + (f.month - 1) + months;
-    if (index < 12 || index >= 10000 * 12) return false;
+    if (index < 12 || index >= 10000 * 12) return false;  // before narrowing to int
     f.year = static_cast<int>(index / 12);
     f.month = static_cast<int>(index % 12) + 1;
     chr::year_month_day_last last{chr::year{f.year}, chr::month_day_last{chr::month{static_cast<unsigned>(f.month)}}};
