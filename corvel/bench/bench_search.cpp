@@ -122,4 +122,3 @@ BENCHMARK(BM_VDBSearchWithFormula)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
-BENCHMARK_MAIN();

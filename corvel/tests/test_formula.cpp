@@ -161,6 +161,17 @@ class FormulaTest : public ::testing::Test {
     }
 };
 
+// `text` between `open` and `close` (appended, which keeps GCC 12's -Wrestrict
+// quiet where operator+ on strings does not).
+template <typename Open, typename Close>
+std::string Enclosed(const Open& open, std::string_view text, const Close& close) {
+    std::string out;
+    out += open;
+    out.append(text);
+    out += close;
+    return out;
+}
+
 // A result value as readable text: texts quoted (converted from Varset),
 // numbers shortest, time-dates in brackets with their zone, list entries
 // separated by "; ".
@@ -171,7 +182,7 @@ std::string Describe(const Bytes& value) {
         EXPECT_EQ(TranslateCharset(kCharsetVarsetToUtf8, reinterpret_cast<const char*>(p), n, utf8.data(),
                                    utf8.size(), &length),
                   0);
-        return "\"" + utf8.substr(0, length) + "\"";
+        return Enclosed('"', std::string_view(utf8).substr(0, length), '"');
     };
     auto number = [&value](std::size_t at) {
         double d;
@@ -185,7 +196,7 @@ std::string Describe(const Bytes& value) {
         TFMT format{kTimeDateFull, kTimeTimeFull, kTimeZoneAlways, kTimeStructDateTime};
         char buffer[80];
         EXPECT_EQ(TimeDateToText(td, &format, buffer, sizeof buffer, nullptr), 0);
-        return "[" + std::string(buffer) + "]";
+        return Enclosed('[', buffer, ']');
     };
     auto list = [&value](std::size_t count, auto entry) {
         std::string out;
@@ -421,7 +432,7 @@ const std::vector<CompileErrorCase>& CompileErrorCases() {
         {"exists(or)", ERR_FORMULA_NAME_EXPECTED, 7, 2},
         {std::string(129, 'a'), ERR_FORMULA_NAME_TOO_LONG, 0, 129},
         // Parser recursion is bounded...
-        {std::string(500, '(') + "1" + std::string(500, ')'), ERR_FORMULA_TOO_COMPLEX, 402, 1},
+        {Enclosed(std::string(500, '('), "1", std::string(500, ')')), ERR_FORMULA_TOO_COMPLEX, 402, 1},
         // ...and so is the depth of operations, even when written without nesting.
         {[] {
              std::string s = "1";
@@ -430,7 +441,7 @@ const std::vector<CompileErrorCase>& CompileErrorCases() {
          }(),
          ERR_FORMULA_TOO_COMPLEX, 798, 1},
         // Control characters take five bytes each in canonical text, which must fit too.
-        {"\"" + std::string(30000, '\x01') + "\"", ERR_FORMULA_TOO_LONG, 0, 30002},
+        {Enclosed('"', std::string(30000, '\x01'), '"'), ERR_FORMULA_TOO_LONG, 0, 30002},
     };
     return cases;
 }

@@ -108,7 +108,8 @@ TEST(NamesTest, BuildRejectsPartsThatWouldNotComeBack) {
     };
     for (const Case& c : cases) {
         char path[kMaxPath];
-        EXPECT_EQ(BuildNetworkPath(c.port, c.server, c.file, path, sizeof path), c.expected) << c.server << " " << c.file;
+        EXPECT_EQ(BuildNetworkPath(c.port, c.server, c.file, path, sizeof path), c.expected)
+            << c.server << " " << c.file;
     }
     char small[8];
     EXPECT_EQ(BuildNetworkPath(nullptr, "Sales", "a.vdb", small, sizeof small), ERR_BUFFER_TOO_SMALL);

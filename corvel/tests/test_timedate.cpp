@@ -27,7 +27,7 @@ constexpr const char* kPlusOne = "CET-1";
 constexpr const char* kAlwaysDst = "STD-1DST,J1/0,J365/25";
 
 class TimeDateTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         if (const char* tz = std::getenv("TZ")) savedZone_ = tz;
         UseZone("UTC0");
@@ -42,7 +42,7 @@ protected:
         tzset();
     }
 
-private:
+   private:
     std::optional<std::string> savedZone_;
 };
 

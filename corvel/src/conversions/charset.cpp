@@ -27,7 +27,7 @@ constexpr char32_t kDeletePicture = 0x2421;
 // whole; once one does not, no later one can (the count only grows), so a
 // too-small buffer never ends in half a character and the size is learnt.
 class Sink {
-public:
+   public:
     Sink(char* out, std::size_t size) : out_(out), size_(size) {}
     void Put(const unsigned char* bytes, std::size_t n) {
         if (used_ + n <= size_) std::memcpy(out_ + used_, bytes, n);
@@ -36,7 +36,7 @@ public:
     std::size_t Used() const { return used_; }
     bool Fits() const { return used_ <= size_; }
 
-private:
+   private:
     char* out_;
     std::size_t size_;
     std::size_t used_ = 0;

@@ -132,8 +132,8 @@ bool IsTimeDateSpecial(const TIMEDATE& td) { return Rank(td) != 1; }
 
 void SetTimeDateNow(TIMEDATE* td) {
     if (!td) return;
-    std::int64_t hundredths =
-        chr::duration_cast<chr::duration<std::int64_t, std::centi>>(chr::system_clock::now().time_since_epoch()).count();
+    using Hundredths = chr::duration<std::int64_t, std::centi>;
+    std::int64_t hundredths = chr::duration_cast<Hundredths>(chr::system_clock::now().time_since_epoch()).count();
     // The zone comes from the machine's settings for this instant.
     *td = detail::TimeDateFromUnix(hundredths / 100, static_cast<int>(hundredths % 100));
 }

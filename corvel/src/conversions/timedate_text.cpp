@@ -218,7 +218,8 @@ STATUS TimeDateToText(const TIMEDATE& td, const TFMT* format, char* buffer, std:
                       std::uint16_t* length) {
     const TFMT& f = format ? *format : kDefaultFormat;
     if (!FormatValid(f)) return ERR_BAD_TIME_FORMAT;
-    if (int which = SpecialIndex(td); which >= 0) return detail::PutText(kSpecialWords[which], buffer, bufferSize, length);
+    if (int which = SpecialIndex(td); which >= 0)
+        return detail::PutText(kSpecialWords[which], buffer, bufferSize, length);
     TIME_FIELDS fields;
     fields.zone = kZoneOwn;
     if (STATUS status = ExpandTimeDate(td, &fields)) return status;

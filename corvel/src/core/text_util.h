@@ -34,7 +34,7 @@ inline bool EqualsNoCase(std::string_view a, std::string_view b) {
 inline std::size_t CopyTerminated(std::string_view text, char* buffer, std::size_t bufferSize) {
     if (!buffer || bufferSize == 0) return 0;
     std::size_t n = std::min(text.size(), bufferSize - 1);
-    std::memcpy(buffer, text.data(), n);
+    if (n) std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
     return n;
 }

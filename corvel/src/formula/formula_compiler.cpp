@@ -43,7 +43,6 @@ struct Token {
 [[noreturn]] void Fail(STATUS status, const Token& at) { Fail(status, at.offset, at.length); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 int HexDigit(char c) {
     if (IsDigit(c)) return c - '0';
@@ -181,9 +180,7 @@ class Lexer {
         for (std::string_view symbol : kSymbols) {
             if (src_.substr(start, symbol.size()) == symbol) {
                 pos_ = start + symbol.size();
-                Token t{TokenKind::Symbol, start, symbol.size()};
-                t.value = symbol;
-                return t;
+                return Token{TokenKind::Symbol, start, symbol.size(), std::string(symbol)};
             }
         }
         Fail(ERR_FORMULA_SYNTAX, start, 1);
@@ -208,7 +205,7 @@ class Parser {
     // Counts parser recursion; refuses nesting beyond kMaxParserNesting.
     class Nesting {
        public:
-        Nesting(Parser& parser) : parser_(parser) {
+        explicit Nesting(Parser& parser) : parser_(parser) {
             if (++parser_.nesting_ > kMaxParserNesting) Fail(ERR_FORMULA_TOO_COMPLEX, parser_.token_);
         }
         ~Nesting() { --parser_.nesting_; }

@@ -56,7 +56,7 @@ std::string ConstantText(const FormulaNode& node) {
         case Payload::Text:
             return Quote(node.text);
         case Payload::Time:
-            return "[" + std::string(node.text) + "]";
+            return std::string("[").append(node.text).append("]");
         default:
             return NumberConstantText(node.number);
     }

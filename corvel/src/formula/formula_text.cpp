@@ -12,8 +12,6 @@ constexpr unsigned char kCaseBit = 0x20;     // upper and lower case differ by i
 
 bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 unsigned char AsciiCase(unsigned char b, LetterCase to) {
     if (to == LetterCase::Lower && b >= 'A' && b <= 'Z') return b | kCaseBit;
     if (to == LetterCase::Upper && b >= 'a' && b <= 'z') return b & ~kCaseBit;
@@ -122,6 +120,8 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     }
     return true;
 }
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 std::string_view TrimBlanks(std::string_view text) {
     std::size_t begin = 0, end = text.size();

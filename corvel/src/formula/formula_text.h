@@ -29,7 +29,9 @@ enum class LetterCase { Lower, Upper };
 void ConvertCase(std::string_view text, LetterCase to, char* out);
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
-// Without leading and trailing blanks (space, tab, CR, LF).
+// Space, tab, CR or LF: what separates words in source text and what trim removes.
+bool IsBlank(char c);
+// Without leading and trailing blanks.
 std::string_view TrimBlanks(std::string_view text);
 
 }  // namespace corvel::detail

@@ -51,6 +51,10 @@ struct Database {
     ResolvedPath path;
     sqlite3* sql = nullptr;  // nullptr for a directory
     StoreInfo info;
+    // The object read last stays open: SQLite then finds later ranges of a
+    // large object without walking its page chain from the start each time.
+    sqlite3_blob* objectBlob = nullptr;
+    std::uint32_t objectBlobId = 0;
     ~Database();
 };
 

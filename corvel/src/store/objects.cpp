@@ -44,32 +44,34 @@ STATUS FindObject(sqlite3* sql, std::uint32_t id, ObjectRow* row) {
     return 0;
 }
 
-// An open read-only blob of one object.
-class ObjectBlob {
-   public:
-    ~ObjectBlob() { sqlite3_blob_close(blob_); }
-    STATUS Open(sqlite3* sql, std::uint32_t id) {
-        int rc = sqlite3_blob_open(sql, "main", "objects", "data", id, 0, &blob_);
-        if (rc == SQLITE_ERROR) return ERR_NO_SUCH_OBJECT;
-        return detail::StatusFromSqlite(rc);
+// The open blob of an object, kept by the database for the next read.
+STATUS OpenBlob(detail::Database& db, std::uint32_t id, sqlite3_blob** blob) {
+    if (!db.objectBlob || db.objectBlobId != id) {
+        if (db.objectBlob) sqlite3_blob_close(db.objectBlob);
+        db.objectBlob = nullptr;
+        int rc = sqlite3_blob_open(db.sql, "main", "objects", "data", id, 0, &db.objectBlob);
+        if (rc != SQLITE_OK) {
+            sqlite3_blob_close(db.objectBlob);
+            db.objectBlob = nullptr;
+            return rc == SQLITE_ERROR ? ERR_NO_SUCH_OBJECT : detail::StatusFromSqlite(rc);
+        }
+        db.objectBlobId = id;
     }
-    std::uint32_t Size() const { return static_cast<std::uint32_t>(sqlite3_blob_bytes(blob_)); }
-    STATUS Read(void* out, std::uint32_t length, std::uint32_t offset) {
-        return detail::StatusFromSqlite(sqlite3_blob_read(blob_, out, static_cast<int>(length), static_cast<int>(offset)));
-    }
+    *blob = db.objectBlob;
+    return 0;
+}
 
-   private:
-    sqlite3_blob* blob_ = nullptr;
-};
-
+STATUS ReadBlob(sqlite3_blob* blob, void* out, std::uint32_t length, std::uint32_t offset) {
+    return detail::StatusFromSqlite(sqlite3_blob_read(blob, out, static_cast<int>(length), static_cast<int>(offset)));
+}
 
 // Streams the object into `out`; false on a write failure.
-STATUS CopyObject(ObjectBlob& blob, std::ofstream& out) {
+STATUS CopyObject(sqlite3_blob* blob, std::ofstream& out) {
     std::vector<char> chunk(kExtractChunk);
-    std::uint32_t size = blob.Size();
+    auto size = static_cast<std::uint32_t>(sqlite3_blob_bytes(blob));
     for (std::uint32_t offset = 0; offset < size;) {
         auto n = static_cast<std::uint32_t>(std::min<std::size_t>(kExtractChunk, size - offset));
-        if (STATUS s = blob.Read(chunk.data(), n, offset)) return s;
+        if (STATUS s = ReadBlob(blob, chunk.data(), n, offset)) return s;
         if (!out.write(chunk.data(), n)) return ERR_EXTRACT_WRITE;
         offset += n;
     }
@@ -98,12 +100,13 @@ STATUS ReadObject(DBHANDLE handle, std::uint32_t objectId, std::uint32_t offset,
     *data = 0;
     detail::Database* db = nullptr;
     if (STATUS s = StoreOf(handle, &db)) return s;
-    ObjectBlob blob;
-    if (STATUS s = blob.Open(db->sql, objectId)) return s;
-    if (offset > blob.Size() || length > blob.Size() - offset) return ERR_OBJECT_RANGE;
+    sqlite3_blob* blob = nullptr;
+    if (STATUS s = OpenBlob(*db, objectId, &blob)) return s;
+    auto size = static_cast<std::uint32_t>(sqlite3_blob_bytes(blob));
+    if (offset > size || length > size - offset) return ERR_OBJECT_RANGE;
     MEMHANDLE h = 0;
     if (STATUS s = detail::AllocHandleWith(nullptr, length, "ReadObject", &h)) return s;
-    if (STATUS s = blob.Read(detail::HandleBytes(h)->data(), length, offset)) {
+    if (STATUS s = ReadBlob(blob, detail::HandleBytes(h)->data(), length, offset)) {
         FreeMemHandle(h);
         return s;
     }
@@ -124,8 +127,8 @@ STATUS ExtractAttachment(NOTEHANDLE note, BLOCKID item, const char* path, const 
     if ((typeWord & 0x0FFF) != kObjectFile || value.size() < 2 + kFileObjectSize) return ERR_NOT_A_FILE_OBJECT;
     detail::Database* db = nullptr;
     if (STATUS s = StoreOf(access.db, &db)) return s;
-    ObjectBlob blob;
-    if (STATUS s = blob.Open(db->sql, objectId)) return s == ERR_NO_SUCH_OBJECT ? ERR_OBJECT_MISSING : s;
+    sqlite3_blob* blob = nullptr;
+    if (STATUS s = OpenBlob(*db, objectId, &blob)) return s == ERR_NO_SUCH_OBJECT ? ERR_OBJECT_MISSING : s;
     std::string temp = std::string(path) + ".part-" + std::to_string(::getpid());
     STATUS status = 0;
     {
