@@ -7,6 +7,7 @@
 
 #include "corvel/conversions.h"
 #include "corvel/status.h"
+#include "vdb.h"
 
 namespace vdb {
 namespace {
@@ -51,7 +52,7 @@ void Node::Expected(const char* what) const {
     Fail(std::string("expected ") + what + ", found " + (value_->is_null() ? "null" : value_->type_name()));
 }
 
-void Node::ExpectObject(std::initializer_list<std::string_view> allowed) const {
+void Node::ExpectObject(const std::vector<std::string_view>& allowed) const {
     if (!value_->is_object()) Expected("an object");
     for (const auto& [key, value] : value_->items()) {
         bool known = key == "comment";
@@ -90,14 +91,15 @@ std::string Node::Text() const {
     return value_->get<std::string>();
 }
 
-std::string Node::VarText() const {
-    std::string utf8 = Text();
+std::string Node::VarText() const { return ToVarset(Text(), *this); }
+
+std::string ToVarset(const std::string& utf8, const Node& where) {
     std::size_t needed = 0;
     corvel::TranslateCharset(corvel::kCharsetUtf8ToVarset, utf8.data(), utf8.size(), nullptr, 0, &needed);
     std::string out(needed, '\0');
     if (corvel::TranslateCharset(corvel::kCharsetUtf8ToVarset, utf8.data(), utf8.size(), out.data(), out.size(),
                                  &needed) != 0)
-        Fail("cannot convert the text to the stores' character set");
+        where.Fail("cannot convert the text to the stores' character set");
     out.resize(needed);
     return out;
 }
@@ -195,6 +197,26 @@ std::uint32_t Node::Flags(const SymbolTable& table, std::uint32_t max) const {
     std::uint32_t flags = 0;
     for (const Node& e : Elements()) flags |= e.Symbol(table, max);
     return flags;
+}
+
+// Parses a JSON file, or says where it is not JSON.
+bool ParseJsonFile(const std::string& path, Json* json, Problem* problem) {
+    *problem = Problem{path, "", ""};
+    std::ifstream in(path, std::ios::binary);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec) || !in) {
+        problem->message = "cannot read the file";
+        return false;
+    }
+    try {
+        *json = Json::parse(in);
+    } catch (const Json::parse_error& e) {
+        std::string what = e.what();
+        std::size_t end = what.find("] ");
+        problem->message = "not JSON: " + (end == std::string::npos ? what : what.substr(end + 2));
+        return false;
+    }
+    return true;
 }
 
 Bytes ReadFileBytes(const std::string& path, const Node& where) {

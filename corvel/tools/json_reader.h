@@ -17,6 +17,7 @@
 
 namespace vdb {
 
+struct Problem;
 using Json = nlohmann::json;
 using corvel::Bytes;
 
@@ -37,7 +38,10 @@ class Node {
 
     // An object whose keys are all among `allowed` ("comment" is always
     // allowed, for notes inside descriptions).
-    void ExpectObject(std::initializer_list<std::string_view> allowed) const;
+    void ExpectObject(std::initializer_list<std::string_view> allowed) const {
+        ExpectObject(std::vector<std::string_view>(allowed));
+    }
+    void ExpectObject(const std::vector<std::string_view>& allowed) const;
     bool Has(std::string_view key) const;
     Node operator[](std::string_view key) const;  // a required key
     std::optional<Node> Find(std::string_view key) const;
@@ -62,6 +66,12 @@ class Node {
     const Json* value_;
     std::string pointer_;
 };
+
+// Parses a JSON file; otherwise *problem says where it is not JSON.
+bool ParseJsonFile(const std::string& path, Json* json, Problem* problem);
+
+// UTF-8 text in the stores' character set, or a complaint at `where`.
+std::string ToVarset(const std::string& utf8, const Node& where);
 
 // The bytes of a file, or a complaint at `where`.
 Bytes ReadFileBytes(const std::string& path, const Node& where);

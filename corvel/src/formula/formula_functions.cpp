@@ -5,7 +5,6 @@
 #include <climits>
 #include <cmath>
 #include <compare>
-#include <cstring>
 
 #include "core/text_util.h"
 #include "corvel/conversions.h"

@@ -1,0 +1,630 @@
+// A store description (docs/store-json.md) turned into a store through the
+// writer API. Every value is checked where it is read, so a refusal names
+// the JSON pointer of the offending value.
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <span>
+
+#include "corvel/corvel.h"
+#include "json_reader.h"
+#include "vdb.h"
+
+namespace vdb {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace corvel;
+
+constexpr std::uint32_t kU16 = 0xFFFF;
+constexpr std::uint32_t kU32 = 0xFFFFFFFF;
+constexpr std::size_t kFirstRole = 5;  // privileges 0-4 are the numbered privileges of old releases
+
+std::string StatusText(STATUS status) {
+    char text[200] = "";
+    LookupStatusTextStatic(status, text, sizeof text);
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%04X", status);
+    return (*text ? std::string(text) : "unknown status") + " (status " + code + ")";
+}
+
+void PutU16(Bytes& b, std::uint32_t v) {
+    b.push_back(static_cast<std::uint8_t>(v));
+    b.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+void PutU32(Bytes& b, std::uint32_t v) {
+    PutU16(b, v & 0xFFFF);
+    PutU16(b, v >> 16);
+}
+
+bool IsUnidText(const std::string& text) {
+    return text.size() == 32 && text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+}
+
+// A file's modification time as a UTC stamp.
+TIMEDATE FileTime(const fs::path& path) {
+    std::error_code ec;
+    auto written = fs::last_write_time(path, ec);
+    std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written));
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    TIME_FIELDS fields;
+    fields.year = utc.tm_year + 1900;
+    fields.month = utc.tm_mon + 1;
+    fields.day = utc.tm_mday;
+    fields.hour = utc.tm_hour;
+    fields.minute = utc.tm_min;
+    fields.second = utc.tm_sec;
+    TIMEDATE td{};
+    RebuildTimeDate(fields, &td);
+    return td;
+}
+
+// A list value whose elements are single values or [low, high] pairs.
+template <typename T, typename Read>
+void SplitRange(const Node& n, Read read, std::vector<T>* singles, std::vector<std::pair<T, T>>* ranges) {
+    for (const Node& e : n.Elements()) {
+        if (!e.json().is_array()) {
+            singles->push_back(read(e));
+            continue;
+        }
+        std::vector<Node> pair = e.Elements();
+        if (pair.size() != 2) e.Fail("a range is a pair [low, high]");
+        ranges->emplace_back(read(pair[0]), read(pair[1]));
+    }
+    if (singles->size() > kU16 || ranges->size() > kU16) n.Fail("more than 65535 values");
+}
+
+class StoreBuilder {
+   public:
+    StoreBuilder(const Node& root, fs::path base) : root_(root), base_(std::move(base)) {}
+
+    void Build(const std::string& output, BuildResult* result) {
+        root_.ExpectObject({"title", "categories", "templateName", "inheritedTemplate", "class", "options",
+                            "databaseId", "replicaId", "replica", "version", "dataModified", "nonDataModified",
+                            "quota", "maxPasswordAccess", "log", "serverBuild", "acl", "objects", "notes",
+                            "replicationHistory", "itemDefinitions"});
+        DatabaseSpec spec = ReadDatabase();
+        if (!spec.databaseId) {
+            spec.databaseId.emplace();
+            SetTimeDateNow(&*spec.databaseId);
+        }
+        replicaId_ = spec.replicaId.value_or(*spec.databaseId);
+        if (STATUS s = StoreWriter::Create(output, spec, true, &writer_)) root_.Fail("cannot create " + output + ": " + StatusText(s));
+        AddObjects();
+        PlanNotes();
+        AddNotes();
+        if (auto acl = root_.Find("acl")) SetAcl(*acl);
+        if (auto history = root_.Find("replicationHistory")) AddHistory(*history);
+        if (auto definitions = root_.Find("itemDefinitions")) AddItemDefinitions(*definitions);
+        Check(writer_->Commit(), root_, "cannot write the store");
+        if (result) result->notes = planned_.size();
+    }
+
+   private:
+    struct PlannedNote {
+        Node node;
+        NOTEID id;
+        ORIGINATORID oid;
+    };
+    struct ObjectTarget {
+        std::uint32_t id;
+        std::uint16_t type;
+    };
+    // One friendly item form: its key, the flags an item of it gets unless
+    // told otherwise, and how its value is made.
+    struct ItemForm {
+        std::string_view key;
+        std::uint16_t defaultFlags;
+        Bytes (StoreBuilder::*make)(const Node&);
+    };
+    static std::span<const ItemForm> ItemForms();
+
+    void Check(STATUS status, const Node& where, const std::string& what) const {
+        if (status) where.Fail(what + ": " + StatusText(status));
+    }
+
+    // ---- The database -------------------------------------------------------
+
+    DatabaseSpec ReadDatabase() const {
+        DatabaseSpec spec;
+        const Node& d = root_;
+        std::string* info[] = {&spec.title, &spec.categories, &spec.templateName, &spec.inheritedTemplate};
+        const char* infoKeys[] = {"title", "categories", "templateName", "inheritedTemplate"};
+        std::size_t infoLength = 0;
+        for (int i = 0; i < 4; ++i) {
+            auto n = d.Find(infoKeys[i]);
+            if (!n) continue;
+            *info[i] = n->VarText();
+            if (info[i]->find('\n') != std::string::npos) n->Fail("a line feed cannot be part of it");
+            infoLength = infoLength + (i ? 1 : 0) + info[i]->size();
+            if (infoLength > kDbInfoSize - 1)
+                n->Fail("the title, categories, template name and inherited template take more than 127 bytes together");
+        }
+        if (auto n = d.Find("class")) spec.dbClass = static_cast<std::uint16_t>(n->Symbol(kDatabaseClasses, kU16));
+        if (auto n = d.Find("options")) {
+            if (n->json().is_null()) spec.options.reset();
+            else spec.options = n->Flags(kDatabaseOptions, kU32);
+        }
+        if (auto n = d.Find("databaseId")) spec.databaseId = n->Time();
+        if (auto n = d.Find("replicaId")) spec.replicaId = n->Time();
+        if (auto r = d.Find("replica")) {
+            r->ExpectObject({"flags", "priority", "cutoffInterval", "cutoff"});
+            std::uint32_t priority = 1;  // Medium, stored as 0
+            if (auto n = r->Find("flags")) spec.replicaFlags = static_cast<std::uint16_t>(n->Flags(kReplicaFlags, 0x3FFF));
+            if (auto n = r->Find("priority")) priority = n->Symbol(kReplicaPriorities, 3);
+            spec.replicaFlags = static_cast<std::uint16_t>(spec.replicaFlags | (((priority + 3) & 3) << 14));
+            if (auto n = r->Find("cutoffInterval")) spec.cutoffInterval = static_cast<std::uint16_t>(n->Unsigned(kU16));
+            if (auto n = r->Find("cutoff")) spec.cutoff = n->Time();
+        }
+        if (auto v = d.Find("version")) {
+            v->ExpectObject({"major", "minor"});
+            if (auto n = v->Find("major")) spec.majorVersion = static_cast<std::uint16_t>(n->Unsigned(kU16));
+            if (auto n = v->Find("minor")) spec.minorVersion = static_cast<std::uint16_t>(n->Unsigned(kU16));
+        }
+        if (auto n = d.Find("dataModified")) spec.dataModified = n->Time();
+        if (auto n = d.Find("nonDataModified")) spec.nonDataModified = n->Time();
+        if (auto q = d.Find("quota")) {
+            q->ExpectObject({"warningKb", "limitKb"});
+            if (auto n = q->Find("warningKb")) spec.quotaWarningKb = static_cast<std::uint32_t>(n->Unsigned(kU32));
+            if (auto n = q->Find("limitKb")) spec.quotaLimitKb = static_cast<std::uint32_t>(n->Unsigned(kU32));
+        }
+        if (auto n = d.Find("maxPasswordAccess"))
+            spec.maxPasswordAccess = static_cast<std::uint16_t>(n->Symbol(kAccessLevels, kU16));
+        if (auto l = d.Find("log")) {
+            l->ExpectObject({"logged", "logId", "instanceId", "extent"});
+            if (auto n = l->Find("logged")) spec.logged = n->Bool();
+            if (auto n = l->Find("logId")) spec.logId = n->Unid();
+            if (auto n = l->Find("instanceId")) spec.dbInstanceId = n->Unid();
+            if (auto n = l->Find("extent")) spec.logExtent = static_cast<std::uint32_t>(n->Unsigned(kU32));
+        }
+        if (auto n = d.Find("serverBuild")) spec.serverBuild = static_cast<std::uint16_t>(n->Unsigned(kU16));
+        return spec;
+    }
+
+    // Bytes given as "hex" or read from a "file" beside the description.
+    Bytes ReadData(const Node& n) const {
+        if (n.Has("hex") == n.Has("file")) n.Fail("give the data either as \"hex\" or as \"file\"");
+        if (n.Has("hex")) return n["hex"].Hex();
+        Node file = n["file"];
+        return ReadFileBytes((base_ / file.Text()).string(), file);
+    }
+
+    void AddObjects() {
+        auto list = root_.Find("objects");
+        if (!list) return;
+        for (const Node& o : list->Elements()) {
+            o.ExpectObject({"label", "id", "type", "class", "privileges", "hex", "file"});
+            ObjectSpec spec;
+            if (auto n = o.Find("id")) {
+                spec.id = static_cast<std::uint32_t>(n->Unsigned(kU32));
+                if (*spec.id == 0 || !objectIds_.insert(*spec.id).second) n->Fail("object id 0 or used twice");
+            }
+            if (auto n = o.Find("type")) spec.objectType = static_cast<std::uint16_t>(n->Symbol(kObjectTypes, 0x0FFF));
+            if (auto n = o.Find("class")) spec.objectClass = static_cast<std::uint16_t>(n->Flags(kNoteClasses, kU16));
+            if (auto n = o.Find("privileges")) spec.privileges = static_cast<std::uint16_t>(n->Unsigned(kU16));
+            spec.data = ReadData(o);
+            std::uint32_t id = 0;
+            Check(writer_->AddObject(spec, &id), o, "the store writer refused this object");
+            objectIds_.insert(id);
+            if (auto n = o.Find("label")) {
+                if (!objects_.emplace(n->Text(), ObjectTarget{id, spec.objectType}).second)
+                    n->Fail("another object has the label \"" + n->Text() + "\"");
+            }
+        }
+    }
+
+    // ---- Notes --------------------------------------------------------------
+
+    // Gives every note its id and originator id before any is written, so
+    // that references may point forward.
+    void PlanNotes() {
+        auto list = root_.Find("notes");
+        if (!list) return;
+        std::vector<Node> notes = list->Elements();
+        std::map<NOTEID, std::string> explicitIds;
+        for (const Node& n : notes) {
+            n.ExpectObject({"label", "class", "id", "unid", "sequence", "sequenceTime", "modified", "accessed",
+                            "addedToFile", "headerFlags", "privileges", "parent", "stub", "signed", "sealed",
+                            "profile", "items"});
+            if (auto id = n.Find("id")) {
+                auto value = static_cast<NOTEID>(id->Unsigned(0x7FFFFFFF));
+                if (value == 0) id->Fail("note id 0 is not a note id");
+                if (!explicitIds.emplace(value, n.pointer()).second)
+                    id->Fail("note id " + std::to_string(value) + " is also given to " + explicitIds[value]);
+            }
+        }
+        NOTEID highest = 0;
+        for (const Node& n : notes) {
+            NOTEID id = 0;
+            if (auto given = n.Find("id")) {
+                id = static_cast<NOTEID>(given->Unsigned(0x7FFFFFFF));
+            } else {
+                // Engine-made ids count up by 4 past the highest so far and
+                // step over the ids the description gives.
+                id = (highest & ~3u) + 4;
+                while (explicitIds.count(id)) id += 4;
+            }
+            highest = std::max(highest, id);
+            TIMEDATE stamp = writer_->NewStamp();
+            ORIGINATORID oid{replicaId_, stamp, 1, stamp};
+            if (auto u = n.Find("unid")) {
+                UNID unid = u->Unid();
+                oid.File = unid.File;
+                oid.Note = unid.Note;
+            }
+            if (auto s = n.Find("sequence")) oid.Sequence = static_cast<std::uint32_t>(s->Unsigned(kU32));
+            if (auto m = n.Find("modified")) oid.SequenceTime = m->Time();
+            if (auto t = n.Find("sequenceTime")) oid.SequenceTime = t->Time();
+            if (auto l = n.Find("label")) {
+                std::string label = l->Text();
+                if (label.empty() || IsUnidText(label)) l->Fail("a label is not empty and not 32 hex digits (those name a UNID)");
+                if (!labels_.emplace(label, planned_.size()).second) l->Fail("another note has the label \"" + label + "\"");
+            }
+            planned_.push_back(PlannedNote{n, id, oid});
+        }
+    }
+
+    const PlannedNote& NoteByLabel(const Node& ref) const {
+        std::string label = ref.Text();
+        auto it = labels_.find(label);
+        if (it == labels_.end()) ref.Fail("no note has the label \"" + label + "\"");
+        return planned_[it->second];
+    }
+
+    // A note referred to by label, or any note by its UNID (32 hex digits).
+    UNID NoteUnid(const Node& ref) const {
+        if (ref.json().is_string() && IsUnidText(ref.json().get<std::string>())) return ref.Unid();
+        const ORIGINATORID& oid = NoteByLabel(ref).oid;
+        return UNID{oid.File, oid.Note};
+    }
+
+    void AddNotes() {
+        for (const PlannedNote& planned : planned_) {
+            const Node& n = planned.node;
+            NoteSpec spec;
+            spec.id = planned.id;
+            spec.oid = planned.oid;
+            if (auto c = n.Find("class")) spec.noteClass = static_cast<std::uint16_t>(c->Flags(kNoteClasses, kU16));
+            if (auto f = n.Find("headerFlags")) spec.headerFlags = static_cast<std::uint16_t>(f->Flags(kNoteHeaderFlags, kU16));
+            if (auto p = n.Find("privileges")) spec.privileges = static_cast<std::uint16_t>(p->Unsigned(kU16));
+            if (auto m = n.Find("modified")) spec.modified = m->Time();
+            if (auto a = n.Find("accessed")) spec.accessed = a->Time();
+            if (auto a = n.Find("addedToFile")) spec.addedToFile = a->Time();
+            if (auto p = n.Find("parent")) {
+                spec.parent = NoteByLabel(*p).id;
+                if (spec.parent == planned.id) p->Fail("a note cannot be its own parent");
+            }
+            if (auto s = n.Find("stub")) spec.deletionStub = s->Bool();
+            if (auto s = n.Find("signed")) spec.isSigned = s->Bool();
+            if (auto s = n.Find("sealed")) spec.isSealed = s->Bool();
+            if (auto p = n.Find("profile")) {
+                p->ExpectObject({"name", "user"});
+                Node name = (*p)["name"];
+                if (name.VarText().empty()) name.Fail("a profile has a name");
+                spec.profile.emplace(name.VarText(), p->Find("user") ? (*p)["user"].VarText() : std::string());
+            }
+            if (auto items = n.Find("items")) {
+                if (spec.deletionStub && !items->Elements().empty()) items->Fail("a deletion stub has no items");
+                for (const Node& item : items->Elements()) spec.items.push_back(ReadItem(item));
+            }
+            Check(writer_->AddNote(spec), n, "the store writer refused this note");
+        }
+    }
+
+    // ---- Items --------------------------------------------------------------
+
+    ItemSpec ReadItem(const Node& n) {
+        static const std::vector<std::string_view> keys = [] {
+            std::vector<std::string_view> k = {"name", "flags", "modified"};
+            for (const ItemForm& f : ItemForms()) k.push_back(f.key);
+            return k;
+        }();
+        n.ExpectObject(keys);
+        ItemSpec item;
+        Node name = n["name"];
+        item.name = name.VarText();
+        if (item.name.empty() || item.name.size() > kMaxItemName) name.Fail("an item name has 1 to 128 bytes");
+        const ItemForm* form = nullptr;
+        for (const ItemForm& f : ItemForms()) {
+            if (!n.Has(f.key)) continue;
+            if (form) n[f.key].Fail("an item has one value, but it also has \"" + std::string(form->key) + "\"");
+            form = &f;
+        }
+        if (!form) {
+            std::string keys;
+            for (const ItemForm& f : ItemForms()) keys += (keys.empty() ? "" : ", ") + std::string(f.key);
+            n.Fail("an item needs a value: one of " + keys);
+        }
+        item.value = (this->*form->make)(n[form->key]);
+        item.flags = form->defaultFlags;
+        if (auto f = n.Find("flags")) item.flags = static_cast<std::uint16_t>(f->Flags(kItemFlags, kU16));
+        if (auto m = n.Find("modified")) item.modified = m->Time();
+        return item;
+    }
+
+    Bytes Text(const Node& n) { return MakeTextValue(n.VarText()); }
+
+    Bytes TextList(const Node& n) {
+        std::vector<std::string> entries;
+        for (const Node& e : n.Elements()) {
+            entries.push_back(e.VarText());
+            if (entries.back().size() > kU16) e.Fail("a list entry has at most 65535 bytes");
+        }
+        if (entries.size() > kU16) n.Fail("more than 65535 entries");
+        return MakeTextListValue(entries);
+    }
+
+    Bytes Number(const Node& n) { return MakeNumberValue(n.Number()); }
+
+    Bytes NumberRange(const Node& n) {
+        std::vector<double> numbers;
+        std::vector<std::pair<double, double>> ranges;
+        SplitRange(n, [](const Node& e) { return e.Number(); }, &numbers, &ranges);
+        return MakeNumberRangeValue(numbers, ranges);
+    }
+
+    Bytes Time(const Node& n) { return MakeTimeValue(n.Time()); }
+
+    Bytes TimeRange(const Node& n) {
+        std::vector<TIMEDATE> times;
+        std::vector<std::pair<TIMEDATE, TIMEDATE>> ranges;
+        SplitRange(n, [](const Node& e) { return e.Time(); }, &times, &ranges);
+        return MakeTimeRangeValue(times, ranges);
+    }
+
+    Bytes UserId(const Node& n) {
+        n.ExpectObject({"name", "licence"});
+        Bytes licence(8, 0);
+        if (auto l = n.Find("licence")) {
+            licence = l->Hex();
+            if (licence.size() != 8) l->Fail("a licence is 8 bytes (16 hex digits)");
+        }
+        return MakeUserIdValue(n["name"].VarText(), licence.data());
+    }
+
+    Bytes NoteRefs(const Node& n) {
+        std::vector<UNID> unids;
+        for (const Node& e : n.Elements()) unids.push_back(NoteUnid(e));
+        if (unids.size() > kU16) n.Fail("more than 65535 references");
+        return MakeNoteRefListValue(unids);
+    }
+
+    Bytes NoteLinks(const Node& n) {
+        std::vector<NOTELINK> links;
+        for (const Node& e : n.Elements()) {
+            e.ExpectObject({"note", "view", "replicaId"});
+            NOTELINK link{replicaId_, UNID{}, NoteUnid(e["note"])};
+            if (auto v = e.Find("view")) link.View = NoteUnid(*v);
+            if (auto r = e.Find("replicaId")) link.ReplicaID = r->Time();
+            links.push_back(link);
+        }
+        if (links.size() > kU16) n.Fail("more than 65535 links");
+        return MakeNoteLinkListValue(links);
+    }
+
+    Bytes Attachment(const Node& n) {
+        n.ExpectObject({"file", "name", "host", "compression", "attributes", "flags", "objectFlags", "created",
+                        "modified", "mac", "hpfs"});
+        Node file = n["file"];
+        fs::path path = base_ / file.Text();
+        FileAttachmentSpec spec;
+        spec.data = ReadFileBytes(path.string(), file);
+        spec.fileName = n.Find("name") ? n["name"].VarText() : ToVarset(path.filename().string(), file);
+        if (spec.fileName.empty() || spec.fileName.size() > kU16) n.Fail("a file name has 1 to 65535 bytes");
+        if (auto h = n.Find("host")) spec.hostType = static_cast<std::uint16_t>(h->Symbol(kHostTypes, kU16));
+        if (auto c = n.Find("compression")) spec.compression = static_cast<std::uint16_t>(c->Symbol(kCompressions, kU16));
+        if (auto a = n.Find("attributes")) spec.attributes = static_cast<std::uint16_t>(a->Flags(kFileAttributes, kU16));
+        if (auto f = n.Find("flags")) spec.fileFlags = static_cast<std::uint16_t>(f->Flags(kFileFlags, kU16));
+        if (auto f = n.Find("objectFlags")) spec.objectFlags = static_cast<std::uint16_t>(f->Flags(kObjectFlags, 0xF000));
+        spec.created = spec.modified = FileTime(path);
+        if (auto t = n.Find("created")) spec.created = t->Time();
+        if (auto t = n.Find("modified")) spec.modified = t->Time();
+        spec.hostExtension = HostExtension(n, spec.hostType);
+        ItemSpec item;
+        Check(writer_->AddFileAttachment(spec, &item), n, "the store writer refused this attachment");
+        return item.value;
+    }
+
+    // The bytes that follow the file name for the hosts that have them.
+    static Bytes HostExtension(const Node& n, std::uint16_t host) {
+        Bytes out;
+        auto mac = n.Find("mac");
+        auto hpfs = n.Find("hpfs");
+        if (mac && host != 0x200) mac->Fail("only a file of host type Mac has this");
+        if (hpfs && host != 0x400) hpfs->Fail("only a file of host type HPFS has this");
+        auto u32 = [](const std::optional<Node>& parent, const char* key) {
+            return parent && parent->Find(key) ? static_cast<std::uint32_t>((*parent)[key].Unsigned(kU32)) : 0u;
+        };
+        if (host == 0x200) {
+            if (mac) mac->ExpectObject({"creator", "type", "resourcesStart", "resourcesLength", "compression", "spare"});
+            for (const char* key : {"creator", "type"}) {
+                std::string code = mac && mac->Find(key) ? (*mac)[key].Text() : std::string(4, '\0');
+                if (code.size() != 4) (*mac)[key].Fail("a Mac file code has 4 characters");
+                out.insert(out.end(), code.begin(), code.end());
+            }
+            PutU32(out, u32(mac, "resourcesStart"));
+            PutU32(out, u32(mac, "resourcesLength"));
+            PutU16(out, mac && mac->Find("compression") ? (*mac)["compression"].Symbol(kCompressions, kU16) : 0);
+            PutU32(out, u32(mac, "spare"));
+        } else if (host == 0x400) {
+            if (hpfs) hpfs->ExpectObject({"eaStart", "eaLength", "spare"});
+            for (const char* key : {"eaStart", "eaLength", "spare"}) PutU32(out, u32(hpfs, key));
+        }
+        return out;
+    }
+
+    Bytes Formula(const Node& n) {
+        std::string source = n.Text();
+        if (source.size() > kU16) n.Fail("a formula has at most 65535 bytes");
+        FORMULAHANDLE handle = 0;
+        std::uint16_t length = 0, offset = 0, errorLength = 0;
+        if (STATUS s = CompileFormula(source.data(), static_cast<std::uint16_t>(source.size()), &handle, &length,
+                                      nullptr, &offset, &errorLength))
+            n.Fail("the formula does not compile: " + StatusText(s) + " at byte " + std::to_string(offset) + " (\"" +
+                   source.substr(offset, errorLength) + "\")");
+        const auto* code = static_cast<const std::uint8_t*>(LockMemHandle(handle));
+        Bytes value = MakeRawValue(kTypeFormula, Bytes(code, code + length));
+        UnlockMemHandle(handle);
+        FreeMemHandle(handle);
+        return value;
+    }
+
+    // Rich text: per paragraph a Paragraph record and a Text record in the
+    // default font at 10 points; records start on even offsets.
+    Bytes RichText(const Node& n) {
+        Bytes value;
+        PutU16(value, kTypeComposite);
+        for (const Node& e : n.Elements()) {
+            std::string text = e.VarText();
+            if (text.size() > kU16 - 8) e.Fail("a paragraph has at most 65527 bytes");
+            value.insert(value.end(), {0x81, 0x02});
+            PutU16(value, 0xFF85);
+            PutU16(value, static_cast<std::uint32_t>(8 + text.size()));
+            value.insert(value.end(), {0, 0, 0, 10});
+            value.insert(value.end(), text.begin(), text.end());
+            if (value.size() % 2) value.push_back(0);
+        }
+        return value;
+    }
+
+    Bytes Object(const Node& n) {
+        std::string label = n.Text();
+        auto it = objects_.find(label);
+        if (it == objects_.end()) n.Fail("no object has the label \"" + label + "\"");
+        Bytes value;
+        PutU16(value, kTypeObject);
+        PutU16(value, it->second.type);
+        PutU32(value, it->second.id);
+        return value;
+    }
+
+    Bytes Raw(const Node& n) {
+        n.ExpectObject({"type", "hex"});
+        return MakeRawValue(static_cast<std::uint16_t>(n["type"].Symbol(kItemTypes, kU16)), n["hex"].Hex());
+    }
+
+    // ---- Access control, history and item definitions ----------------------
+
+    void SetAcl(const Node& a) {
+        a.ExpectObject({"flags", "adminServer", "roles", "entries", "history"});
+        AclSpec acl;
+        if (auto f = a.Find("flags")) acl.flags = f->Flags(kAclFlags, kU32);
+        if (auto s = a.Find("adminServer")) acl.adminServer = s->VarText();
+        std::map<std::string, int> roles;
+        if (auto list = a.Find("roles")) {
+            for (const Node& r : list->Elements()) {
+                std::string name = r.VarText();
+                int number = static_cast<int>(kFirstRole + roles.size());
+                if (name.empty() || name.size() > kAclPrivilegeNameMax) r.Fail("a role name has 1 to 17 characters");
+                if (number >= kAclPrivilegeCount) r.Fail("at most 75 roles fit");
+                if (!roles.emplace(name, number).second) r.Fail("the role \"" + name + "\" is listed twice");
+                acl.privileges.emplace_back(number, name);
+            }
+        }
+        if (auto list = a.Find("entries")) {
+            for (const Node& e : list->Elements()) {
+                e.ExpectObject({"name", "level", "flags", "roles", "privileges"});
+                AclEntrySpec entry;
+                entry.name = e["name"].VarText();
+                if (entry.name.empty()) e["name"].Fail("an entry has a name");
+                entry.accessLevel = static_cast<std::uint16_t>(e["level"].Symbol(kAccessLevels, kU16));
+                if (auto f = e.Find("flags")) entry.flags = static_cast<std::uint16_t>(f->Flags(kAclEntryFlags, kU16));
+                if (auto list = e.Find("roles")) {
+                    for (const Node& r : list->Elements()) {
+                        auto it = roles.find(r.VarText());
+                        if (it == roles.end()) r.Fail("no role \"" + r.Text() + "\" is listed under /acl/roles");
+                        entry.privileges.push_back(it->second);
+                    }
+                }
+                if (auto list = e.Find("privileges"))
+                    for (const Node& p : list->Elements()) entry.privileges.push_back(static_cast<int>(p.Unsigned(kAclPrivilegeCount - 1)));
+                acl.entries.push_back(std::move(entry));
+            }
+        }
+        if (auto list = a.Find("history"))
+            for (const Node& h : list->Elements()) acl.history.push_back(h.VarText());
+        Check(writer_->SetAcl(acl), a, "the store writer refused the ACL");
+    }
+
+    void AddHistory(const Node& list) {
+        for (const Node& h : list.Elements()) {
+            h.ExpectObject({"time", "accessLevel", "accessFlags", "direction", "serverFile"});
+            ReplicationRecordSpec record;
+            record.time = h["time"].Time();
+            if (auto n = h.Find("accessLevel")) record.accessLevel = static_cast<std::uint16_t>(n->Symbol(kAccessLevels, kU16));
+            if (auto n = h.Find("accessFlags")) record.accessFlags = static_cast<std::uint16_t>(n->Flags(kAclEntryFlags, kU16));
+            if (auto n = h.Find("direction")) record.direction = static_cast<std::uint16_t>(n->Symbol(kDirections, kU16));
+            record.serverFile = h["serverFile"].VarText();
+            Check(writer_->AddReplicationRecord(record), h, "the store writer refused this record");
+        }
+    }
+
+    void AddItemDefinitions(const Node& list) {
+        for (const Node& d : list.Elements()) {
+            d.ExpectObject({"name", "type"});
+            Node name = d["name"];
+            std::string text = name.VarText();
+            if (text.empty() || text.size() > kMaxItemName) name.Fail("an item name has 1 to 128 bytes");
+            auto type = static_cast<std::uint16_t>(d["type"].Symbol(kItemTypes, kU16));
+            Check(writer_->AddItemDefinition(type, text), d, "the store writer refused this definition");
+        }
+    }
+
+    Node root_;
+    fs::path base_;
+    std::unique_ptr<StoreWriter> writer_;
+    TIMEDATE replicaId_{};
+    std::vector<PlannedNote> planned_;
+    std::map<std::string, std::size_t> labels_;
+    std::map<std::string, ObjectTarget> objects_;
+    std::set<std::uint32_t> objectIds_;
+};
+
+std::span<const StoreBuilder::ItemForm> StoreBuilder::ItemForms() {
+    static const ItemForm forms[] = {
+        {"text", kItemSummary, &StoreBuilder::Text},
+        {"textList", kItemSummary, &StoreBuilder::TextList},
+        {"number", kItemSummary, &StoreBuilder::Number},
+        {"numberRange", kItemSummary, &StoreBuilder::NumberRange},
+        {"time", kItemSummary, &StoreBuilder::Time},
+        {"timeRange", kItemSummary, &StoreBuilder::TimeRange},
+        {"userId", kItemSummary, &StoreBuilder::UserId},
+        {"noteRefs", kItemSummary, &StoreBuilder::NoteRefs},
+        {"noteLinks", 0, &StoreBuilder::NoteLinks},
+        {"attachment", kItemSummary, &StoreBuilder::Attachment},
+        {"formula", kItemSummary, &StoreBuilder::Formula},
+        {"richText", 0, &StoreBuilder::RichText},
+        {"object", 0, &StoreBuilder::Object},
+        {"raw", 0, &StoreBuilder::Raw},
+    };
+    return forms;
+}
+
+}  // namespace
+
+std::string Problem::Text() const {
+    return file + ": " + (pointer.empty() ? "" : pointer + ": ") + message;
+}
+
+bool BuildStore(const std::string& description, const std::string& output, Problem* problem, BuildResult* result) {
+    Json json;
+    if (!ParseJsonFile(description, &json, problem)) return false;
+    try {
+        StoreBuilder(Node(json, ""), fs::path(description).parent_path()).Build(output, result);
+    } catch (const DescriptionError& e) {
+        problem->pointer = e.pointer;
+        problem->message = e.message;
+        return false;
+    } catch (const std::exception& e) {
+        problem->message = e.what();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vdb
