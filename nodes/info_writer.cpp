@@ -290,8 +290,9 @@ void CInfoWriter::WriteString(std::string_view data, Quotes quotes, bool verbati
                 column += 1;
             }
         }
-        // A full line continues as a new quoted piece on the next line.
-        if (column >= width && i + 1 < data.size()) {
+        // A full line continues as a new quoted piece on the next line (a
+        // comment is emitted whole at its line's end, so it is not broken).
+        if (column >= width && i + 1 < data.size() && commentDepth_ == 0) {
             pending_ += quotes.close;
             EndLine();
             pending_ += quotes.open;

@@ -1,6 +1,6 @@
 #include "nodes/tree_node.h"
 
-#include <cctype>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -25,11 +25,18 @@ TypeSet& PlaceholdersAdded() {
 // Message boxes of the core format into buffers of this size.
 constexpr std::size_t kMessageSize = 500;
 
+// Labels are compared by bytes with ASCII letters folded (no locale: the
+// order must not change with the user's environment).
+int FoldCase(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte >= 'A' && byte <= 'Z') ? byte + ('a' - 'A') : byte;
+}
+
 int CompareNoCase(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const int x = std::tolower(static_cast<unsigned char>(a[i]));
-        const int y = std::tolower(static_cast<unsigned char>(b[i]));
+        const int x = FoldCase(a[i]);
+        const int y = FoldCase(b[i]);
         if (x != y) return x < y ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
@@ -75,22 +82,23 @@ void CTreeListNode::AttachTo(CTreeListNode& parent) {
     for (CTreeListNode* child = GetFirstChild(); child; child = child->GetNextSibling()) child->AttachTo(*this);
 }
 
-CTreeListNode& CTreeListNode::InsertChild(std::size_t index, std::unique_ptr<CTreeListNode> child) {
+CTreeListNode& CTreeListNode::InsertChild(const ChildList::Place& place, std::unique_ptr<CTreeListNode> child) {
     child->AttachTo(*this);
-    if (tree_) tree_->ChildInserting(*this, index);
-    CTreeListNode& inserted = children_.Insert(index, std::move(child));
+    if (tree_) tree_->ChildInserting(*this, place.index);
+    CTreeListNode& inserted = children_.Insert(place, std::move(child));
     if (tree_) tree_->ChildInserted(inserted);
     return inserted;
 }
 
 CTreeListNode& CTreeListNode::AddChild(std::unique_ptr<CTreeListNode> child) {
-    const std::size_t index = (flags_ & kNodeSortedChildren) ? children_.UpperBound(*child) : children_.Size();
-    return InsertChild(index, std::move(child));
+    const ChildList::Place place =
+        (flags_ & kNodeSortedChildren) ? children_.SortedPlace(*child) : children_.PlaceAt(children_.Size());
+    return InsertChild(place, std::move(child));
 }
 
 CTreeListNode* CTreeListNode::AddSiblingAfter(std::unique_ptr<CTreeListNode> node) {
     if (!parent_) return nullptr;
-    return &parent_->InsertChild(GetIndex() + 1, std::move(node));
+    return &parent_->InsertChild(parent_->children_.PlaceAt(GetIndex() + 1), std::move(node));
 }
 
 std::unique_ptr<CTreeListNode> CTreeListNode::DetachChild(CTreeListNode& child) {
@@ -123,6 +131,16 @@ void CTreeListNode::SetCheckEnabled(bool on) {
 }
 
 int CTreeListNode::Compare(const CTreeListNode& /*other*/) const { return 0; }
+
+void CTreeListNode::SetSortKey(NodeType type, std::string_view label) {
+    std::uint8_t bytes[16] = {type};
+    for (std::size_t i = 0; i < 15 && i < label.size(); ++i) bytes[i + 1] = static_cast<std::uint8_t>(FoldCase(label[i]));
+    for (int half = 0; half < 2; ++half) {
+        std::uint64_t prefix = 0;
+        for (int i = 0; i < 8; ++i) prefix = (prefix << 8) | bytes[half * 8 + i];
+        links_.sortPrefix[half] = prefix;
+    }
+}
 
 bool CTreeListNode::LabelStartsWith(std::string_view prefix) const {
     const std::string_view label = GetLabel();
@@ -169,7 +187,7 @@ bool CTreeListNode::OnSelect(bool /*selected*/) { return true; }
 
 // ---- CTypedNode --------------------------------------------------------------------
 
-CTypedNode::CTypedNode(NodeType type) : type_(type), label_(LoadString(kStrBogusLabel)) {}
+CTypedNode::CTypedNode(NodeType type) : type_(type), label_(LoadString(kStrBogusLabel)) { SetSortKey(type_, label_); }
 
 void CTypedNode::SetLabelV(const char* format, std::va_list args) {
     std::va_list again;
@@ -178,7 +196,7 @@ void CTypedNode::SetLabelV(const char* format, std::va_list args) {
     if (n >= 0) {
         std::vector<char> text(static_cast<std::size_t>(n) + 1);
         std::vsnprintf(text.data(), text.size(), format, again);
-        label_.assign(text.data(), static_cast<std::size_t>(n));
+        SetLabel(std::string_view(text.data(), static_cast<std::size_t>(n)));
     }
     va_end(again);
 }
@@ -208,11 +226,11 @@ void CTypedNode::SetLabelFromVarset(std::string_view text) {
                                           converted.size(), &length);
     }
     if (status != 0) {
-        label_.assign(text);
+        SetLabel(text);
         return;
     }
     converted.resize(length);
-    label_ = std::move(converted);
+    SetLabel(converted);
 }
 
 int CTypedNode::Compare(const CTreeListNode& other) const {

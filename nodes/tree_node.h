@@ -103,7 +103,10 @@ public:
     void SetCheckEnabled(bool on);
     virtual int GetPopupMenuId() const { return kMenuNone; }
     virtual std::uint32_t GetHelpContext() const { return 0; }
-    // Negative, zero or positive as this node sorts before, with or after `other`.
+    // Negative, zero or positive as this node sorts before, with or after
+    // `other`. Sorted children are placed by the sort prefix (type and label
+    // start) where prefixes differ, so an override may only refine the order
+    // of nodes whose type and label compare equal.
     virtual int Compare(const CTreeListNode& other) const;
     bool LabelStartsWith(std::string_view prefix) const;
     // Double-click or Enter: collapse an expanded node, expand a collapsed one.
@@ -129,18 +132,22 @@ protected:
     // Removes a child through the tree (or directly without one).
     bool RemoveThroughTree(CTreeListNode& child);
 
+    // Keeps the sort prefix in step with the node's type and label.
+    void SetSortKey(NodeType type, std::string_view label);
+
     // The invisible root of a tree: level -1, owned by the tree.
     struct RootTag {};
     CTreeListNode(RootTag, Tree* tree);
 
 private:
     friend class ChildList;
-    CTreeListNode& InsertChild(std::size_t index, std::unique_ptr<CTreeListNode> child);
+    friend struct ChildTree;
+    CTreeListNode& InsertChild(const ChildList::Place& place, std::unique_ptr<CTreeListNode> child);
     void AttachTo(CTreeListNode& parent);
 
     Tree* tree_ = nullptr;
     CTreeListNode* parent_ = nullptr;
-    ChildSlot* slot_ = nullptr;  // this node's place among its siblings
+    ChildLinks links_;  // this node's place among its siblings
     ChildList children_;
     int level_ = 0;
     std::uint16_t flags_ = kNodeCheckEnabled | kNodeWantsCheckBox;
@@ -158,12 +165,18 @@ public:
     explicit CTypedNode(NodeType type = kNodeNone);
 
     NodeType GetType() const { return type_; }
-    void SetType(NodeType type) { type_ = type; }
+    void SetType(NodeType type) {
+        type_ = type;
+        SetSortKey(type_, label_);
+    }
     const NodeIcon& GetIcon() const { return icon_; }
     void SetIcon(const NodeIcon& icon) { icon_ = icon; }
 
     std::string_view GetLabel() const override { return label_; }
-    void SetLabel(std::string_view text) { label_.assign(text); }
+    void SetLabel(std::string_view text) {
+        label_.assign(text);
+        SetSortKey(type_, label_);
+    }
     void SetLabelFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void SetLabelRes(StringId format, ...);
     // Text in the stores' character set, converted before it is kept.

@@ -10,7 +10,9 @@ const char* CVersionedEntry::RequiredRelease() const { return "v4.5"; }
 void* CVersionedEntry::Entry() {
     if (!lookedUp_) {
         entry_ = corvel::LookupEntryPoint(number_);
-        lookedUp_ = true;
+        // Before the library is initialised it offers no entries; that
+        // answer must not stick once it is.
+        lookedUp_ = corvel::IsClientLibraryInitialized();
     }
     return entry_;
 }

@@ -7,7 +7,8 @@ namespace vdb {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vdb build DESCRIPTION.json OUTPUT | vdb demo DIRECTORY [MANIFEST] | vdb tour [=CLIENTSETTINGS] | vdb --help";
+    "usage: vdb build DESCRIPTION.json OUTPUT | vdb demo DIRECTORY [MANIFEST] | vdb tour [=CLIENTSETTINGS] | vdb "
+    "--help";
 
 constexpr const char* kHelp =
     "vdb: the Corvel store builder\n"
@@ -49,7 +50,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return 0;
     }
     if (command == "demo" && (operands == 1 || operands == 2)) {
-        if (!BuildDemo(operands == 2 ? args[2] : DefaultManifest(), args[1], out, &problem)) return Refused(problem, err);
+        if (!BuildDemo(operands == 2 ? args[2] : DefaultManifest(), args[1], out, &problem))
+            return Refused(problem, err);
         return 0;
     }
     if (command == "tour" && (operands == 0 || (operands == 1 && args[1].size() > 1 && args[1][0] == '=')))

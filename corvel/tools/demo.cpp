@@ -53,7 +53,8 @@ Manifest ReadManifest(const Node& root, const fs::path& base) {
         for (const Node& s : list->Elements()) {
             s.ExpectObject({"label", "name", "directory"});
             m.servers.push_back({s["label"].Text(), s["name"].Text(), InsidePath(s["directory"])});
-            if (m.servers.back().label.empty() || m.servers.back().name.empty()) s.Fail("a server has a label and a name");
+            if (m.servers.back().label.empty() || m.servers.back().name.empty())
+                s.Fail("a server has a label and a name");
         }
     }
     for (const Node& s : root["stores"].Elements()) {

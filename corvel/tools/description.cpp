@@ -2,7 +2,6 @@
 // writer API. Every value is checked where it is read, so a refusal names
 // the JSON pointer of the offending value.
 #include <chrono>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -22,14 +21,6 @@ using namespace corvel;
 constexpr std::uint32_t kU16 = 0xFFFF;
 constexpr std::uint32_t kU32 = 0xFFFFFFFF;
 constexpr std::size_t kFirstRole = 5;  // privileges 0-4 are the numbered privileges of old releases
-
-std::string StatusText(STATUS status) {
-    char text[200] = "";
-    LookupStatusTextStatic(status, text, sizeof text);
-    char code[16];
-    std::snprintf(code, sizeof code, "0x%04X", status);
-    return (*text ? std::string(text) : "unknown status") + " (status " + code + ")";
-}
 
 void PutU16(Bytes& b, std::uint32_t v) {
     b.push_back(static_cast<std::uint8_t>(v));
@@ -84,17 +75,35 @@ class StoreBuilder {
     StoreBuilder(const Node& root, fs::path base) : root_(root), base_(std::move(base)) {}
 
     void Build(const std::string& output, BuildResult* result) {
-        root_.ExpectObject({"title", "categories", "templateName", "inheritedTemplate", "class", "options",
-                            "databaseId", "replicaId", "replica", "version", "dataModified", "nonDataModified",
-                            "quota", "maxPasswordAccess", "log", "serverBuild", "acl", "objects", "notes",
-                            "replicationHistory", "itemDefinitions"});
-        DatabaseSpec spec = ReadDatabase();
-        if (!spec.databaseId) {
-            spec.databaseId.emplace();
-            SetTimeDateNow(&*spec.databaseId);
+        root_.ExpectObject({"title",
+                            "categories",
+                            "templateName",
+                            "inheritedTemplate",
+                            "class",
+                            "options",
+                            "databaseId",
+                            "replicaId",
+                            "replica",
+                            "version",
+                            "dataModified",
+                            "nonDataModified",
+                            "quota",
+                            "maxPasswordAccess",
+                            "log",
+                            "serverBuild",
+                            "acl",
+                            "objects",
+                            "notes",
+                            "replicationHistory",
+                            "itemDefinitions"});
+        DatabaseSpec db = ReadDatabase();
+        if (!db.databaseId) {
+            db.databaseId.emplace();
+            SetTimeDateNow(&*db.databaseId);
         }
-        replicaId_ = spec.replicaId.value_or(*spec.databaseId);
-        if (STATUS s = StoreWriter::Create(output, spec, true, &writer_)) root_.Fail("cannot create " + output + ": " + StatusText(s));
+        replicaId_ = db.replicaId.value_or(*db.databaseId);
+        if (STATUS s = StoreWriter::Create(output, db, true, &writer_))
+            root_.Fail("cannot create " + output + ": " + StatusText(s));
         AddObjects();
         PlanNotes();
         AddNotes();
@@ -131,9 +140,9 @@ class StoreBuilder {
     // ---- The database -------------------------------------------------------
 
     DatabaseSpec ReadDatabase() const {
-        DatabaseSpec spec;
+        DatabaseSpec db;
         const Node& d = root_;
-        std::string* info[] = {&spec.title, &spec.categories, &spec.templateName, &spec.inheritedTemplate};
+        std::string* info[] = {&db.title, &db.categories, &db.templateName, &db.inheritedTemplate};
         const char* infoKeys[] = {"title", "categories", "templateName", "inheritedTemplate"};
         std::size_t infoLength = 0;
         for (int i = 0; i < 4; ++i) {
@@ -143,47 +152,51 @@ class StoreBuilder {
             if (info[i]->find('\n') != std::string::npos) n->Fail("a line feed cannot be part of it");
             infoLength = infoLength + (i ? 1 : 0) + info[i]->size();
             if (infoLength > kDbInfoSize - 1)
-                n->Fail("the title, categories, template name and inherited template take more than 127 bytes together");
+                n->Fail(
+                    "the title, categories, template name and inherited template take more than 127 bytes together");
         }
-        if (auto n = d.Find("class")) spec.dbClass = static_cast<std::uint16_t>(n->Symbol(kDatabaseClasses, kU16));
+        if (auto n = d.Find("class")) db.dbClass = static_cast<std::uint16_t>(n->Symbol(kDatabaseClasses, kU16));
         if (auto n = d.Find("options")) {
-            if (n->json().is_null()) spec.options.reset();
-            else spec.options = n->Flags(kDatabaseOptions, kU32);
+            if (n->json().is_null())
+                db.options.reset();
+            else
+                db.options = n->Flags(kDatabaseOptions, kU32);
         }
-        if (auto n = d.Find("databaseId")) spec.databaseId = n->Time();
-        if (auto n = d.Find("replicaId")) spec.replicaId = n->Time();
+        if (auto n = d.Find("databaseId")) db.databaseId = n->Time();
+        if (auto n = d.Find("replicaId")) db.replicaId = n->Time();
         if (auto r = d.Find("replica")) {
             r->ExpectObject({"flags", "priority", "cutoffInterval", "cutoff"});
             std::uint32_t priority = 1;  // Medium, stored as 0
-            if (auto n = r->Find("flags")) spec.replicaFlags = static_cast<std::uint16_t>(n->Flags(kReplicaFlags, 0x3FFF));
+            if (auto n = r->Find("flags"))
+                db.replicaFlags = static_cast<std::uint16_t>(n->Flags(kReplicaFlags, 0x3FFF));
             if (auto n = r->Find("priority")) priority = n->Symbol(kReplicaPriorities, 3);
-            spec.replicaFlags = static_cast<std::uint16_t>(spec.replicaFlags | (((priority + 3) & 3) << 14));
-            if (auto n = r->Find("cutoffInterval")) spec.cutoffInterval = static_cast<std::uint16_t>(n->Unsigned(kU16));
-            if (auto n = r->Find("cutoff")) spec.cutoff = n->Time();
+            db.replicaFlags = static_cast<std::uint16_t>(db.replicaFlags | (((priority + 3) & 3) << 14));
+            if (auto n = r->Find("cutoffInterval")) db.cutoffInterval = static_cast<std::uint16_t>(n->Unsigned(kU16));
+            if (auto n = r->Find("cutoff")) db.cutoff = n->Time();
         }
         if (auto v = d.Find("version")) {
             v->ExpectObject({"major", "minor"});
-            if (auto n = v->Find("major")) spec.majorVersion = static_cast<std::uint16_t>(n->Unsigned(kU16));
-            if (auto n = v->Find("minor")) spec.minorVersion = static_cast<std::uint16_t>(n->Unsigned(kU16));
+            if (auto n = v->Find("major")) db.majorVersion = static_cast<std::uint16_t>(n->Unsigned(kU16));
+            if (auto n = v->Find("minor")) db.minorVersion = static_cast<std::uint16_t>(n->Unsigned(kU16));
         }
-        if (auto n = d.Find("dataModified")) spec.dataModified = n->Time();
-        if (auto n = d.Find("nonDataModified")) spec.nonDataModified = n->Time();
+        if (auto n = d.Find("dataModified")) db.dataModified = n->Time();
+        if (auto n = d.Find("nonDataModified")) db.nonDataModified = n->Time();
         if (auto q = d.Find("quota")) {
             q->ExpectObject({"warningKb", "limitKb"});
-            if (auto n = q->Find("warningKb")) spec.quotaWarningKb = static_cast<std::uint32_t>(n->Unsigned(kU32));
-            if (auto n = q->Find("limitKb")) spec.quotaLimitKb = static_cast<std::uint32_t>(n->Unsigned(kU32));
+            if (auto n = q->Find("warningKb")) db.quotaWarningKb = static_cast<std::uint32_t>(n->Unsigned(kU32));
+            if (auto n = q->Find("limitKb")) db.quotaLimitKb = static_cast<std::uint32_t>(n->Unsigned(kU32));
         }
         if (auto n = d.Find("maxPasswordAccess"))
-            spec.maxPasswordAccess = static_cast<std::uint16_t>(n->Symbol(kAccessLevels, kU16));
+            db.maxPasswordAccess = static_cast<std::uint16_t>(n->Symbol(kAccessLevels, kU16));
         if (auto l = d.Find("log")) {
             l->ExpectObject({"logged", "logId", "instanceId", "extent"});
-            if (auto n = l->Find("logged")) spec.logged = n->Bool();
-            if (auto n = l->Find("logId")) spec.logId = n->Unid();
-            if (auto n = l->Find("instanceId")) spec.dbInstanceId = n->Unid();
-            if (auto n = l->Find("extent")) spec.logExtent = static_cast<std::uint32_t>(n->Unsigned(kU32));
+            if (auto n = l->Find("logged")) db.logged = n->Bool();
+            if (auto n = l->Find("logId")) db.logId = n->Unid();
+            if (auto n = l->Find("instanceId")) db.dbInstanceId = n->Unid();
+            if (auto n = l->Find("extent")) db.logExtent = static_cast<std::uint32_t>(n->Unsigned(kU32));
         }
-        if (auto n = d.Find("serverBuild")) spec.serverBuild = static_cast<std::uint16_t>(n->Unsigned(kU16));
-        return spec;
+        if (auto n = d.Find("serverBuild")) db.serverBuild = static_cast<std::uint16_t>(n->Unsigned(kU16));
+        return db;
     }
 
     // Bytes given as "hex" or read from a "file" beside the description.
@@ -199,20 +212,21 @@ class StoreBuilder {
         if (!list) return;
         for (const Node& o : list->Elements()) {
             o.ExpectObject({"label", "id", "type", "class", "privileges", "hex", "file"});
-            ObjectSpec spec;
+            ObjectSpec object;
             if (auto n = o.Find("id")) {
-                spec.id = static_cast<std::uint32_t>(n->Unsigned(kU32));
-                if (*spec.id == 0 || !objectIds_.insert(*spec.id).second) n->Fail("object id 0 or used twice");
+                object.id = static_cast<std::uint32_t>(n->Unsigned(kU32));
+                if (*object.id == 0 || !objectIds_.insert(*object.id).second) n->Fail("object id 0 or used twice");
             }
-            if (auto n = o.Find("type")) spec.objectType = static_cast<std::uint16_t>(n->Symbol(kObjectTypes, 0x0FFF));
-            if (auto n = o.Find("class")) spec.objectClass = static_cast<std::uint16_t>(n->Flags(kNoteClasses, kU16));
-            if (auto n = o.Find("privileges")) spec.privileges = static_cast<std::uint16_t>(n->Unsigned(kU16));
-            spec.data = ReadData(o);
+            if (auto n = o.Find("type"))
+                object.objectType = static_cast<std::uint16_t>(n->Symbol(kObjectTypes, 0x0FFF));
+            if (auto n = o.Find("class")) object.objectClass = static_cast<std::uint16_t>(n->Flags(kNoteClasses, kU16));
+            if (auto n = o.Find("privileges")) object.privileges = static_cast<std::uint16_t>(n->Unsigned(kU16));
+            object.data = ReadData(o);
             std::uint32_t id = 0;
-            Check(writer_->AddObject(spec, &id), o, "the store writer refused this object");
+            Check(writer_->AddObject(object, &id), o, "the store writer refused this object");
             objectIds_.insert(id);
             if (auto n = o.Find("label")) {
-                if (!objects_.emplace(n->Text(), ObjectTarget{id, spec.objectType}).second)
+                if (!objects_.emplace(n->Text(), ObjectTarget{id, object.objectType}).second)
                     n->Fail("another object has the label \"" + n->Text() + "\"");
             }
         }
@@ -229,8 +243,8 @@ class StoreBuilder {
         std::map<NOTEID, std::string> explicitIds;
         for (const Node& n : notes) {
             n.ExpectObject({"label", "class", "id", "unid", "sequence", "sequenceTime", "modified", "accessed",
-                            "addedToFile", "headerFlags", "privileges", "parent", "stub", "signed", "sealed",
-                            "profile", "items"});
+                            "addedToFile", "headerFlags", "privileges", "parent", "stub", "signed", "sealed", "profile",
+                            "items"});
             if (auto id = n.Find("id")) {
                 auto value = static_cast<NOTEID>(id->Unsigned(0x7FFFFFFF));
                 if (value == 0) id->Fail("note id 0 is not a note id");
@@ -262,8 +276,10 @@ class StoreBuilder {
             if (auto t = n.Find("sequenceTime")) oid.SequenceTime = t->Time();
             if (auto l = n.Find("label")) {
                 std::string label = l->Text();
-                if (label.empty() || IsUnidText(label)) l->Fail("a label is not empty and not 32 hex digits (those name a UNID)");
-                if (!labels_.emplace(label, planned_.size()).second) l->Fail("another note has the label \"" + label + "\"");
+                if (label.empty() || IsUnidText(label))
+                    l->Fail("a label must be neither empty nor 32 hex digits (which name a UNID)");
+                if (!labels_.emplace(label, planned_.size()).second)
+                    l->Fail("another note has the label \"" + label + "\"");
             }
             planned_.push_back(PlannedNote{n, id, oid});
         }
@@ -286,33 +302,34 @@ class StoreBuilder {
     void AddNotes() {
         for (const PlannedNote& planned : planned_) {
             const Node& n = planned.node;
-            NoteSpec spec;
-            spec.id = planned.id;
-            spec.oid = planned.oid;
-            if (auto c = n.Find("class")) spec.noteClass = static_cast<std::uint16_t>(c->Flags(kNoteClasses, kU16));
-            if (auto f = n.Find("headerFlags")) spec.headerFlags = static_cast<std::uint16_t>(f->Flags(kNoteHeaderFlags, kU16));
-            if (auto p = n.Find("privileges")) spec.privileges = static_cast<std::uint16_t>(p->Unsigned(kU16));
-            if (auto m = n.Find("modified")) spec.modified = m->Time();
-            if (auto a = n.Find("accessed")) spec.accessed = a->Time();
-            if (auto a = n.Find("addedToFile")) spec.addedToFile = a->Time();
+            NoteSpec note;
+            note.id = planned.id;
+            note.oid = planned.oid;
+            if (auto c = n.Find("class")) note.noteClass = static_cast<std::uint16_t>(c->Flags(kNoteClasses, kU16));
+            if (auto f = n.Find("headerFlags"))
+                note.headerFlags = static_cast<std::uint16_t>(f->Flags(kNoteHeaderFlags, kU16));
+            if (auto p = n.Find("privileges")) note.privileges = static_cast<std::uint16_t>(p->Unsigned(kU16));
+            if (auto m = n.Find("modified")) note.modified = m->Time();
+            if (auto a = n.Find("accessed")) note.accessed = a->Time();
+            if (auto a = n.Find("addedToFile")) note.addedToFile = a->Time();
             if (auto p = n.Find("parent")) {
-                spec.parent = NoteByLabel(*p).id;
-                if (spec.parent == planned.id) p->Fail("a note cannot be its own parent");
+                note.parent = NoteByLabel(*p).id;
+                if (note.parent == planned.id) p->Fail("a note cannot be its own parent");
             }
-            if (auto s = n.Find("stub")) spec.deletionStub = s->Bool();
-            if (auto s = n.Find("signed")) spec.isSigned = s->Bool();
-            if (auto s = n.Find("sealed")) spec.isSealed = s->Bool();
+            if (auto s = n.Find("stub")) note.deletionStub = s->Bool();
+            if (auto s = n.Find("signed")) note.isSigned = s->Bool();
+            if (auto s = n.Find("sealed")) note.isSealed = s->Bool();
             if (auto p = n.Find("profile")) {
                 p->ExpectObject({"name", "user"});
                 Node name = (*p)["name"];
                 if (name.VarText().empty()) name.Fail("a profile has a name");
-                spec.profile.emplace(name.VarText(), p->Find("user") ? (*p)["user"].VarText() : std::string());
+                note.profile.emplace(name.VarText(), p->Find("user") ? (*p)["user"].VarText() : std::string());
             }
             if (auto items = n.Find("items")) {
-                if (spec.deletionStub && !items->Elements().empty()) items->Fail("a deletion stub has no items");
-                for (const Node& item : items->Elements()) spec.items.push_back(ReadItem(item));
+                if (note.deletionStub && !items->Elements().empty()) items->Fail("a deletion stub has no items");
+                for (const Node& item : items->Elements()) note.items.push_back(ReadItem(item));
             }
-            Check(writer_->AddNote(spec), n, "the store writer refused this note");
+            Check(writer_->AddNote(note), n, "the store writer refused this note");
         }
     }
 
@@ -364,7 +381,8 @@ class StoreBuilder {
     Bytes NumberRange(const Node& n) {
         std::vector<double> numbers;
         std::vector<std::pair<double, double>> ranges;
-        SplitRange(n, [](const Node& e) { return e.Number(); }, &numbers, &ranges);
+        SplitRange(
+            n, [](const Node& e) { return e.Number(); }, &numbers, &ranges);
         return MakeNumberRangeValue(numbers, ranges);
     }
 
@@ -373,7 +391,8 @@ class StoreBuilder {
     Bytes TimeRange(const Node& n) {
         std::vector<TIMEDATE> times;
         std::vector<std::pair<TIMEDATE, TIMEDATE>> ranges;
-        SplitRange(n, [](const Node& e) { return e.Time(); }, &times, &ranges);
+        SplitRange(
+            n, [](const Node& e) { return e.Time(); }, &times, &ranges);
         return MakeTimeRangeValue(times, ranges);
     }
 
@@ -410,23 +429,26 @@ class StoreBuilder {
     Bytes Attachment(const Node& n) {
         n.ExpectObject({"file", "name", "host", "compression", "attributes", "flags", "objectFlags", "created",
                         "modified", "mac", "hpfs"});
-        Node file = n["file"];
-        fs::path path = base_ / file.Text();
-        FileAttachmentSpec spec;
-        spec.data = ReadFileBytes(path.string(), file);
-        spec.fileName = n.Find("name") ? n["name"].VarText() : ToVarset(path.filename().string(), file);
-        if (spec.fileName.empty() || spec.fileName.size() > kU16) n.Fail("a file name has 1 to 65535 bytes");
-        if (auto h = n.Find("host")) spec.hostType = static_cast<std::uint16_t>(h->Symbol(kHostTypes, kU16));
-        if (auto c = n.Find("compression")) spec.compression = static_cast<std::uint16_t>(c->Symbol(kCompressions, kU16));
-        if (auto a = n.Find("attributes")) spec.attributes = static_cast<std::uint16_t>(a->Flags(kFileAttributes, kU16));
-        if (auto f = n.Find("flags")) spec.fileFlags = static_cast<std::uint16_t>(f->Flags(kFileFlags, kU16));
-        if (auto f = n.Find("objectFlags")) spec.objectFlags = static_cast<std::uint16_t>(f->Flags(kObjectFlags, 0xF000));
-        spec.created = spec.modified = FileTime(path);
-        if (auto t = n.Find("created")) spec.created = t->Time();
-        if (auto t = n.Find("modified")) spec.modified = t->Time();
-        spec.hostExtension = HostExtension(n, spec.hostType);
+        Node source = n["file"];
+        fs::path path = base_ / source.Text();
+        FileAttachmentSpec file;
+        file.data = ReadFileBytes(path.string(), source);
+        file.fileName = n.Find("name") ? n["name"].VarText() : ToVarset(path.filename().string(), source);
+        if (file.fileName.empty() || file.fileName.size() > kU16) n.Fail("a file name has 1 to 65535 bytes");
+        if (auto h = n.Find("host")) file.hostType = static_cast<std::uint16_t>(h->Symbol(kHostTypes, kU16));
+        if (auto c = n.Find("compression"))
+            file.compression = static_cast<std::uint16_t>(c->Symbol(kCompressions, kU16));
+        if (auto a = n.Find("attributes"))
+            file.attributes = static_cast<std::uint16_t>(a->Flags(kFileAttributes, kU16));
+        if (auto f = n.Find("flags")) file.fileFlags = static_cast<std::uint16_t>(f->Flags(kFileFlags, kU16));
+        if (auto f = n.Find("objectFlags"))
+            file.objectFlags = static_cast<std::uint16_t>(f->Flags(kObjectFlags, 0xF000));
+        file.created = file.modified = FileTime(path);
+        if (auto t = n.Find("created")) file.created = t->Time();
+        if (auto t = n.Find("modified")) file.modified = t->Time();
+        file.hostExtension = HostExtension(n, file.hostType);
         ItemSpec item;
-        Check(writer_->AddFileAttachment(spec, &item), n, "the store writer refused this attachment");
+        Check(writer_->AddFileAttachment(file, &item), n, "the store writer refused this attachment");
         return item.value;
     }
 
@@ -441,7 +463,8 @@ class StoreBuilder {
             return parent && parent->Find(key) ? static_cast<std::uint32_t>((*parent)[key].Unsigned(kU32)) : 0u;
         };
         if (host == 0x200) {
-            if (mac) mac->ExpectObject({"creator", "type", "resourcesStart", "resourcesLength", "compression", "spare"});
+            if (mac)
+                mac->ExpectObject({"creator", "type", "resourcesStart", "resourcesLength", "compression", "spare"});
             for (const char* key : {"creator", "type"}) {
                 std::string code = mac && mac->Find(key) ? (*mac)[key].Text() : std::string(4, '\0');
                 if (code.size() != 4) (*mac)[key].Fail("a Mac file code has 4 characters");
@@ -542,7 +565,8 @@ class StoreBuilder {
                     }
                 }
                 if (auto list = e.Find("privileges"))
-                    for (const Node& p : list->Elements()) entry.privileges.push_back(static_cast<int>(p.Unsigned(kAclPrivilegeCount - 1)));
+                    for (const Node& p : list->Elements())
+                        entry.privileges.push_back(static_cast<int>(p.Unsigned(kAclPrivilegeCount - 1)));
                 acl.entries.push_back(std::move(entry));
             }
         }
@@ -556,9 +580,12 @@ class StoreBuilder {
             h.ExpectObject({"time", "accessLevel", "accessFlags", "direction", "serverFile"});
             ReplicationRecordSpec record;
             record.time = h["time"].Time();
-            if (auto n = h.Find("accessLevel")) record.accessLevel = static_cast<std::uint16_t>(n->Symbol(kAccessLevels, kU16));
-            if (auto n = h.Find("accessFlags")) record.accessFlags = static_cast<std::uint16_t>(n->Flags(kAclEntryFlags, kU16));
-            if (auto n = h.Find("direction")) record.direction = static_cast<std::uint16_t>(n->Symbol(kDirections, kU16));
+            if (auto n = h.Find("accessLevel"))
+                record.accessLevel = static_cast<std::uint16_t>(n->Symbol(kAccessLevels, kU16));
+            if (auto n = h.Find("accessFlags"))
+                record.accessFlags = static_cast<std::uint16_t>(n->Flags(kAclEntryFlags, kU16));
+            if (auto n = h.Find("direction"))
+                record.direction = static_cast<std::uint16_t>(n->Symbol(kDirections, kU16));
             record.serverFile = h["serverFile"].VarText();
             Check(writer_->AddReplicationRecord(record), h, "the store writer refused this record");
         }
@@ -607,9 +634,7 @@ std::span<const StoreBuilder::ItemForm> StoreBuilder::ItemForms() {
 
 }  // namespace
 
-std::string Problem::Text() const {
-    return file + ": " + (pointer.empty() ? "" : pointer + ": ") + message;
-}
+std::string Problem::Text() const { return file + ": " + (pointer.empty() ? "" : pointer + ": ") + message; }
 
 bool BuildStore(const std::string& description, const std::string& output, Problem* problem, BuildResult* result) {
     Json json;

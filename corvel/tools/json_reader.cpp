@@ -1,6 +1,7 @@
 #include "json_reader.h"
 
-#include <cmath>
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,9 +17,12 @@ namespace {
 std::string Escape(std::string_view token) {
     std::string out;
     for (char c : token) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
@@ -118,6 +122,8 @@ std::uint64_t Node::Unsigned(std::uint64_t max) const {
     std::uint64_t v = 0;
     if (value_->is_number_unsigned()) {
         v = value_->get<std::uint64_t>();
+    } else if (value_->is_number_float()) {
+        Fail(value_->dump() + " is not a whole number");
     } else if (value_->is_number_integer()) {
         Fail(std::to_string(value_->get<std::int64_t>()) + " is out of range (0 to " + std::to_string(max) + ")");
     } else if (value_->is_string()) {
@@ -168,7 +174,8 @@ Bytes Node::Hex() const {
         int high = HexDigit(text[i]);
         int low = i + 1 < text.size() ? HexDigit(text[i + 1]) : -1;
         if (high < 0 || low < 0)
-            Fail("not hex bytes at character " + std::to_string(i) + " (write pairs of hex digits, blanks between pairs)");
+            Fail("not hex bytes at character " + std::to_string(i) +
+                 " (write pairs of hex digits, blanks between pairs)");
         out.push_back(static_cast<std::uint8_t>(high * 16 + low));
         i += 2;
     }
@@ -187,7 +194,7 @@ std::uint32_t Node::Symbol(const SymbolTable& table, std::uint32_t max) const {
                  vdb::Hex(max) + ")");
         }
     } else if (!value_->is_number()) {
-        Expected(("a " + std::string(table.what) + " name or number").c_str());
+        Expected((std::string(table.what) + " as a name or a number").c_str());
     }
     return static_cast<std::uint32_t>(Unsigned(max));
 }
@@ -197,6 +204,14 @@ std::uint32_t Node::Flags(const SymbolTable& table, std::uint32_t max) const {
     std::uint32_t flags = 0;
     for (const Node& e : Elements()) flags |= e.Symbol(table, max);
     return flags;
+}
+
+std::string StatusText(corvel::STATUS status) {
+    char text[200] = "";
+    corvel::LookupStatusTextStatic(status, text, sizeof text);
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%04X", status);
+    return (*text ? std::string(text) : "unknown status") + " (status " + code + ")";
 }
 
 // Parses a JSON file, or says where it is not JSON.
@@ -210,7 +225,7 @@ bool ParseJsonFile(const std::string& path, Json* json, Problem* problem) {
     }
     try {
         *json = Json::parse(in);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // syntax errors, and numbers beyond a double's range
         std::string what = e.what();
         std::size_t end = what.find("] ");
         problem->message = "not JSON: " + (end == std::string::npos ? what : what.substr(end + 2));
@@ -221,7 +236,8 @@ bool ParseJsonFile(const std::string& path, Json* json, Problem* problem) {
 
 Bytes ReadFileBytes(const std::string& path, const Node& where) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) where.Fail("no such file: " + path);
+    if (!std::filesystem::is_regular_file(path, ec))
+        where.Fail((std::filesystem::exists(path, ec) ? "not a regular file: " : "no such file: ") + path);
     std::ifstream in(path, std::ios::binary);
     if (!in) where.Fail("cannot read the file " + path);
     Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -4,12 +4,11 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "corvel/types.h"
 #include "corvel/writer.h"
@@ -47,8 +46,8 @@ class Node {
     std::optional<Node> Find(std::string_view key) const;
     std::vector<Node> Elements() const;  // of an array
 
-    std::string Text() const;      // as written (UTF-8)
-    std::string VarText() const;   // converted to the stores' character set
+    std::string Text() const;     // as written (UTF-8)
+    std::string VarText() const;  // converted to the stores' character set
     bool Bool() const;
     double Number() const;
     // A whole number from 0 to `max`, written as a JSON number or as "0x..." text.
@@ -66,6 +65,9 @@ class Node {
     const Json* value_;
     std::string pointer_;
 };
+
+// A status as messages show it: its text and its code.
+std::string StatusText(corvel::STATUS status);
 
 // Parses a JSON file; otherwise *problem says where it is not JSON.
 bool ParseJsonFile(const std::string& path, Json* json, Problem* problem);

@@ -4,10 +4,11 @@ namespace vdb {
 namespace {
 
 constexpr Symbol kNoteClassList[] = {
-    {"Document", 0x0001},  {"Help-About", 0x0002}, {"Form", 0x0004},       {"View", 0x0008},
-    {"Icon", 0x0010},      {"Design-Collection", 0x0020}, {"ACL", 0x0040}, {"Help-Index", 0x0080},
-    {"Help-Using", 0x0100}, {"Filter", 0x0200},    {"Field", 0x0400},      {"ReplFormula", 0x0800},
-    {"Private", 0x1000},   {"Default", 0x8000},
+    {"Document", 0x0001}, {"Help-About", 0x0002}, {"Form", 0x0004},
+    {"View", 0x0008},     {"Icon", 0x0010},       {"Design-Collection", 0x0020},
+    {"ACL", 0x0040},      {"Help-Index", 0x0080}, {"Help-Using", 0x0100},
+    {"Filter", 0x0200},   {"Field", 0x0400},      {"ReplFormula", 0x0800},
+    {"Private", 0x1000},  {"Default", 0x8000},
 };
 
 constexpr Symbol kNoteHeaderFlagList[] = {
@@ -16,42 +17,81 @@ constexpr Symbol kNoteHeaderFlagList[] = {
 };
 
 constexpr Symbol kItemFlagList[] = {
-    {"Sign", 0x0001},        {"Seal", 0x0002},      {"Summary", 0x0004},   {"ReadWriters", 0x0020},
-    {"Names", 0x0040},       {"Placeholder", 0x0100}, {"Protected", 0x0200}, {"Readers", 0x0400},
-    {"Unchanged", 0x1000},
+    {"Sign", 0x0001},        {"Seal", 0x0002},      {"Summary", 0x0004}, {"ReadWriters", 0x0020}, {"Names", 0x0040},
+    {"Placeholder", 0x0100}, {"Protected", 0x0200}, {"Readers", 0x0400}, {"Unchanged", 0x1000},
 };
 
 constexpr Symbol kItemTypeList[] = {
-    {"InvalidOrUnknown", 0x0000}, {"Composite", 1},      {"Collation", 2},      {"Object", 3},
-    {"NoteRefList", 4},           {"ViewFormat", 5},     {"Icon", 6},           {"NoteLinkList", 7},
-    {"Signature", 8},             {"Seal", 9},           {"SealData", 10},      {"SealList", 11},
-    {"Highlights", 12},           {"WorksheetData", 13}, {"UserData", 14},      {"Query", 15},
-    {"Action", 16},               {"AssistantInfo", 17}, {"ViewMapDataset", 18}, {"ViewMapLayout", 19},
-    {"KSObject", 20},             {"HTML", 21},          {"SchedList", 22},     {"CalendarFormat", 24},
-    {"MimePart", 25},             {"Error", 0x0100},     {"Unavailable", 0x0200}, {"Number", 0x0300},
-    {"NumberRange", 0x0301},      {"Time", 0x0400},      {"TimeRange", 0x0401}, {"Text", 0x0500},
-    {"TextList", 0x0501},         {"Rfc822Text", 0x0502}, {"Formula", 0x0600},  {"UserID", 0x0700},
+    {"InvalidOrUnknown", 0x0000},
+    {"Composite", 1},
+    {"Collation", 2},
+    {"Object", 3},
+    {"NoteRefList", 4},
+    {"ViewFormat", 5},
+    {"Icon", 6},
+    {"NoteLinkList", 7},
+    {"Signature", 8},
+    {"Seal", 9},
+    {"SealData", 10},
+    {"SealList", 11},
+    {"Highlights", 12},
+    {"WorksheetData", 13},
+    {"UserData", 14},
+    {"Query", 15},
+    {"Action", 16},
+    {"AssistantInfo", 17},
+    {"ViewMapDataset", 18},
+    {"ViewMapLayout", 19},
+    {"KSObject", 20},
+    {"HTML", 21},
+    {"SchedList", 22},
+    {"CalendarFormat", 24},
+    {"MimePart", 25},
+    {"Error", 0x0100},
+    {"Unavailable", 0x0200},
+    {"Number", 0x0300},
+    {"NumberRange", 0x0301},
+    {"Time", 0x0400},
+    {"TimeRange", 0x0401},
+    {"Text", 0x0500},
+    {"TextList", 0x0501},
+    {"Rfc822Text", 0x0502},
+    {"Formula", 0x0600},
+    {"UserID", 0x0700},
 };
 
 constexpr Symbol kDatabaseClassList[] = {
-    {"ByExtension", 0x0000},   {"VDBTestFile", 0xFF00}, {"NoteFile", 0xFF01},       {"Desktop", 0xFF02},
-    {"NoteClipboard", 0xFF03}, {"TemplateFile", 0xFF04}, {"GiantNoteFile", 0xFF05}, {"HugeNoteFile", 0xFF06},
-    {"OneDocFile", 0xFF07},    {"V2NoteFile", 0xFF08},  {"EncapsMailFile", 0xFF09}, {"LargeEncapsMailFile", 0xFF0A},
-    {"V3NoteFile", 0xFF0B},    {"ObjStore", 0xFF0C},    {"V4NoteFile", 0xFF0E},     {"V5NoteFile", 0xFF0F},
+    {"ByExtension", 0x0000},   {"VDBTestFile", 0xFF00},  {"NoteFile", 0xFF01},       {"Desktop", 0xFF02},
+    {"NoteClipboard", 0xFF03}, {"TemplateFile", 0xFF04}, {"GiantNoteFile", 0xFF05},  {"HugeNoteFile", 0xFF06},
+    {"OneDocFile", 0xFF07},    {"V2NoteFile", 0xFF08},   {"EncapsMailFile", 0xFF09}, {"LargeEncapsMailFile", 0xFF0A},
+    {"V3NoteFile", 0xFF0B},    {"ObjStore", 0xFF0C},     {"V4NoteFile", 0xFF0E},     {"V5NoteFile", 0xFF0F},
 };
 
 constexpr Symbol kDatabaseOptionList[] = {
-    {"FTIndex", 0x1},           {"IsObjStore", 0x2},          {"UsesObjStore", 0x4},      {"ObjStoreNever", 0x8},
-    {"IsLibrary", 0x10},        {"UniformAccess", 0x20},      {"ObjStoreAlways", 0x40},   {"NoBgAgent", 0x200},
-    {"OutOfService", 0x400},    {"IsPersonalJournal", 0x800}, {"MarkedForDelete", 0x1000}, {"HasCalendar", 0x2000},
-    {"IsCatalogIndex", 0x4000}, {"IsAddressBook", 0x8000},    {"IsSearchScope", 0x10000}, {"IsUAConfidential", 0x20000},
-    {"RarelyUsedNames", 0x40000}, {"IsSiteDb", 0x80000},
+    {"FTIndex", 0x1},
+    {"IsObjStore", 0x2},
+    {"UsesObjStore", 0x4},
+    {"ObjStoreNever", 0x8},
+    {"IsLibrary", 0x10},
+    {"UniformAccess", 0x20},
+    {"ObjStoreAlways", 0x40},
+    {"NoBgAgent", 0x200},
+    {"OutOfService", 0x400},
+    {"IsPersonalJournal", 0x800},
+    {"MarkedForDelete", 0x1000},
+    {"HasCalendar", 0x2000},
+    {"IsCatalogIndex", 0x4000},
+    {"IsAddressBook", 0x8000},
+    {"IsSearchScope", 0x10000},
+    {"IsUAConfidential", 0x20000},
+    {"RarelyUsedNames", 0x40000},
+    {"IsSiteDb", 0x80000},
 };
 
 constexpr Symbol kReplicaFlagList[] = {
-    {"Disable", 0x0004},       {"IgnoreDeletes", 0x0010}, {"HiddenDesign", 0x0020},     {"DoNotCatalog", 0x0040},
-    {"CutoffDelete", 0x0080},  {"NeverReplicate", 0x0100}, {"Abstract", 0x0200},       {"DoNotBrowse", 0x0400},
-    {"NoChronos", 0x0800},     {"IgnoreDestDeletes", 0x1000}, {"MultiDbIndex", 0x2000},
+    {"Disable", 0x0004},      {"IgnoreDeletes", 0x0010},     {"HiddenDesign", 0x0020}, {"DoNotCatalog", 0x0040},
+    {"CutoffDelete", 0x0080}, {"NeverReplicate", 0x0100},    {"Abstract", 0x0200},     {"DoNotBrowse", 0x0400},
+    {"NoChronos", 0x0800},    {"IgnoreDestDeletes", 0x1000}, {"MultiDbIndex", 0x2000},
 };
 
 constexpr Symbol kReplicaPriorityList[] = {{"Low", 0}, {"Medium", 1}, {"High", 2}};
@@ -61,10 +101,21 @@ constexpr Symbol kAccessLevelList[] = {
 };
 
 constexpr Symbol kAclEntryFlagList[] = {
-    {"AuthorNoCreate", 0x1},     {"Server", 0x2},          {"NoDelete", 0x4},         {"CreatePrAgent", 0x8},
-    {"CreatePrFolder", 0x10},    {"Person", 0x20},         {"Group", 0x40},           {"CreateFolder", 0x80},
-    {"CreateKelmarScript", 0x100}, {"PublicReader", 0x200}, {"PublicWriter", 0x400},  {"MonitorsDisallowed", 0x800},
-    {"NoReplicate", 0x1000},     {"AdminReaderAuthor", 0x4000}, {"AdminServer", 0x8000},
+    {"AuthorNoCreate", 0x1},
+    {"Server", 0x2},
+    {"NoDelete", 0x4},
+    {"CreatePrAgent", 0x8},
+    {"CreatePrFolder", 0x10},
+    {"Person", 0x20},
+    {"Group", 0x40},
+    {"CreateFolder", 0x80},
+    {"CreateKelmarScript", 0x100},
+    {"PublicReader", 0x200},
+    {"PublicWriter", 0x400},
+    {"MonitorsDisallowed", 0x800},
+    {"NoReplicate", 0x1000},
+    {"AdminReaderAuthor", 0x4000},
+    {"AdminServer", 0x8000},
 };
 
 constexpr Symbol kAclFlagList[] = {{"UniformAccess", 0x1}};
@@ -74,9 +125,9 @@ constexpr Symbol kObjectTypeList[] = {{"File", 0}, {"FilterLeftToDo", 3}, {"Assi
 constexpr Symbol kObjectFlagList[] = {{"NoCopy", 0x8000}, {"Preserve", 0x4000}};
 
 constexpr Symbol kHostTypeList[] = {
-    {"MS-DOS", 0x000},       {"OLE", 0x100},           {"Mac", 0x200},       {"Unknown", 0x300},
-    {"HPFS", 0x400},         {"OLELib", 0x500},        {"ByteArrayExt", 0x600}, {"ByteArrayPage", 0x700},
-    {"CdStorage", 0x800},    {"Stream", 0x900},        {"Link", 0xA00},      {"Local", 0xF00},
+    {"MS-DOS", 0x000},    {"OLE", 0x100},    {"Mac", 0x200},          {"Unknown", 0x300},
+    {"HPFS", 0x400},      {"OLELib", 0x500}, {"ByteArrayExt", 0x600}, {"ByteArrayPage", 0x700},
+    {"CdStorage", 0x800}, {"Stream", 0x900}, {"Link", 0xA00},         {"Local", 0xF00},
 };
 
 constexpr Symbol kCompressionList[] = {{"None", 0}, {"Huffman", 1}, {"LZ1", 2}, {"HuffmanLZ1", 3}};
@@ -84,8 +135,8 @@ constexpr Symbol kCompressionList[] = {{"None", 0}, {"Huffman", 1}, {"LZ1", 2}, 
 constexpr Symbol kFileAttributeList[] = {{"ReadOnly", 0x1}, {"Private", 0x2}};
 
 constexpr Symbol kFileFlagList[] = {
-    {"Sign", 0x1},         {"InDoc", 0x2},        {"Mime", 0x4},          {"EncBase64", 0x08},
-    {"EncQP", 0x10},       {"EncUUEncode", 0x18}, {"EncExtension", 0x20},
+    {"Sign", 0x1},   {"InDoc", 0x2},        {"Mime", 0x4},          {"EncBase64", 0x08},
+    {"EncQP", 0x10}, {"EncUUEncode", 0x18}, {"EncExtension", 0x20},
 };
 
 constexpr Symbol kDirectionList[] = {{"Never", 0}, {"Send", 1}, {"Receive", 2}};

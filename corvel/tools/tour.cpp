@@ -1,25 +1,18 @@
 // `vdb tour`: what the engine sees, walked the way a reader would walk it:
 // directory searches from the data directory and from each known server.
-#include <cstring>
 #include <map>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "corvel/corvel.h"
-#include "symbols.h"
+#include "json_reader.h"
 #include "vdb.h"
 
 namespace vdb {
 namespace {
 
 using namespace corvel;
-
-std::string StatusText(STATUS status) {
-    char text[200] = "";
-    LookupStatusTextStatic(status, text, sizeof text);
-    return text;
-}
 
 struct Entry {
     std::string path;
@@ -47,9 +40,9 @@ class Walker {
         std::vector<Entry> entries;
         auto collect = [](void* context, const SEARCH_MATCH*, const ITEM_TABLE* summary) -> STATUS {
             std::string properties = SummaryText(summary, "$Properties");
-            static_cast<std::vector<Entry>*>(context)->push_back(
-                {SummaryText(summary, "$Path"), SummaryText(summary, "$Type") == "$DIR",
-                 properties.find("Link") != std::string::npos});
+            static_cast<std::vector<Entry>*>(context)->push_back({SummaryText(summary, "$Path"),
+                                                                  SummaryText(summary, "$Type") == "$DIR",
+                                                                  properties.find("Link") != std::string::npos});
             return 0;
         };
         for (std::uint16_t kind : {kFileDatabases | kFileWithDirs | kFileWithLinks, int{kFileTemplates}})
@@ -89,27 +82,35 @@ class Walker {
         std::map<std::uint16_t, int> counts;  // by class; kMatchClassStub for stubs
         auto count = [](void* context, const SEARCH_MATCH* m, const ITEM_TABLE*) -> STATUS {
             auto& c = *static_cast<std::map<std::uint16_t, int>*>(context);
-            ++c[(m->NoteClass & kMatchClassStub) ? kMatchClassStub : static_cast<std::uint16_t>(m->NoteClass & kNoteClassAll)];
+            ++c[(m->NoteClass & kMatchClassStub) ? kMatchClassStub
+                                                 : static_cast<std::uint16_t>(m->NoteClass & kNoteClassAll)];
             return 0;
         };
         if (STATUS s = VDBSearch(db, 0, nullptr, kSearchStubs, kNoteClassAll, nullptr, count, &counts, nullptr))
             Fail(path, s);
         out_ << indent << path << "  \"" << title << "\"\n" << indent << "    notes:";
+        const char* separator = " ";
         for (const auto& [noteClass, n] : counts) {
-            std::string_view name = noteClass == kMatchClassStub ? "deletion stubs" : SymbolName(kNoteClasses, noteClass);
-            out_ << " " << (name.empty() ? std::to_string(noteClass) : std::string(name)) << " " << n << ";";
+            if (noteClass == kMatchClassStub) continue;
+            std::string_view name = SymbolName(kNoteClasses, noteClass);
+            out_ << separator << (name.empty() ? std::to_string(noteClass) : std::string(name)) << " " << n;
+            separator = ", ";
         }
+        out_ << "; deletion stubs: " << counts[kMatchClassStub];
         MEMHANDLE acl = 0;
         if (STATUS s = ReadAcl(db, &acl)) {
-            out_ << " ACL: " << StatusText(s) << "\n";
+            out_ << "; ACL: " << StatusText(s) << "\n";
         } else {
             int entries = 0;
-            EnumAclEntries(acl, [](void* context, const char*, std::uint16_t, const std::uint8_t*, std::uint16_t) -> STATUS {
-                ++*static_cast<int*>(context);
-                return 0;
-            }, &entries);
+            EnumAclEntries(
+                acl,
+                [](void* context, const char*, std::uint16_t, const std::uint8_t*, std::uint16_t) -> STATUS {
+                    ++*static_cast<int*>(context);
+                    return 0;
+                },
+                &entries);
             FreeMemHandle(acl);
-            out_ << " ACL: " << entries << " entries\n";
+            out_ << "; ACL entries: " << entries << "\n";
         }
         CloseDatabase(db);
     }
