@@ -1,7 +1,5 @@
 #include "nodes/commands.h"
 
-#include <cstdio>
-#include <cstring>
 #include <string_view>
 
 namespace delvane {

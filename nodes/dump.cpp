@@ -74,7 +74,7 @@ DumpResult DumpSubtree(CTreeListNode& node, std::ostream& out, bool includeColla
         }
     }
     if (cancelled) {
-        writer.Printf("%s", LoadString(kStrDumpCancelled));
+        writer.WriteText(LoadString(kStrDumpCancelled));
         writer.EndLine();
         // Close the groups still open, so that the file stays well nested.
         for (auto it = open.rbegin(); it != open.rend(); ++it) {

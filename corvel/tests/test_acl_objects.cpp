@@ -54,9 +54,12 @@ TEST_F(ExtrasTest, AclEntriesPrivilegesFlagsAndHistory) {
         acl.entries = {{"-Default-", 2, 0, {}},
                        {"CN=Ann Lee/OU=Sales/O=Acme", 6, 0x20, {5, 79}},
                        {"LocalDomainServers", 6, 0x42, {1}}};
-        acl.privileges = {{5, "[Admin]"}, {79, "[VeryLongRoleNameThatIsCut]"}, {1, "Privilege1"}};
+        acl.privileges = {{5, "[Admin]"}, {79, "[SeventeenChars.]"}, {1, "Privilege1"}};
         acl.history = {"first change", "second change"};
         ASSERT_EQ(w.SetAcl(acl), 0);
+        AclSpec tooLong;
+        tooLong.privileges = {{6, "[EighteenCharacter]"}};
+        EXPECT_EQ(w.SetAcl(tooLong), ERR_BAD_ARGUMENT);
     });
     Open("acl.vdb");
     MEMHANDLE acl = 0;

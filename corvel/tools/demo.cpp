@@ -95,13 +95,8 @@ bool BuildDemo(const std::string& manifestPath, const std::string& directory, st
     Json json;
     if (!ParseJsonFile(manifestPath, &json, problem)) return false;
     Manifest m;
-    try {
-        m = ReadManifest(Node(json, ""), fs::path(manifestPath).parent_path());
-    } catch (const DescriptionError& e) {
-        problem->pointer = e.pointer;
-        problem->message = e.message;
+    if (!Refusing([&] { m = ReadManifest(Node(json, ""), fs::path(manifestPath).parent_path()); }, problem))
         return false;
-    }
     const fs::path root(directory);
     std::vector<fs::path> folders = {m.dataDirectory};
     for (const Server& s : m.servers) folders.push_back(s.directory);

@@ -327,6 +327,7 @@ class StoreBuilder {
             }
             if (auto items = n.Find("items")) {
                 if (note.deletionStub && !items->Elements().empty()) items->Fail("a deletion stub has no items");
+                currentNoteClass_ = note.noteClass;
                 for (const Node& item : items->Elements()) note.items.push_back(ReadItem(item));
             }
             Check(writer_->AddNote(note), n, "the store writer refused this note");
@@ -447,6 +448,7 @@ class StoreBuilder {
         if (auto t = n.Find("created")) file.created = t->Time();
         if (auto t = n.Find("modified")) file.modified = t->Time();
         file.hostExtension = HostExtension(n, file.hostType);
+        file.objectClass = static_cast<std::uint16_t>(currentNoteClass_ & 0x7FFF);  // the class of the note it is in
         ItemSpec item;
         Check(writer_->AddFileAttachment(file, &item), n, "the store writer refused this attachment");
         return item.value;
@@ -606,6 +608,7 @@ class StoreBuilder {
     fs::path base_;
     std::unique_ptr<StoreWriter> writer_;
     TIMEDATE replicaId_{};
+    std::uint16_t currentNoteClass_ = 0;  // of the note whose items are being read
     std::vector<PlannedNote> planned_;
     std::map<std::string, std::size_t> labels_;
     std::map<std::string, ObjectTarget> objects_;
@@ -639,17 +642,8 @@ std::string Problem::Text() const { return file + ": " + (pointer.empty() ? "" :
 bool BuildStore(const std::string& description, const std::string& output, Problem* problem, BuildResult* result) {
     Json json;
     if (!ParseJsonFile(description, &json, problem)) return false;
-    try {
-        StoreBuilder(Node(json, ""), fs::path(description).parent_path()).Build(output, result);
-    } catch (const DescriptionError& e) {
-        problem->pointer = e.pointer;
-        problem->message = e.message;
-        return false;
-    } catch (const std::exception& e) {
-        problem->message = e.what();
-        return false;
-    }
-    return true;
+    return Refusing([&] { StoreBuilder(Node(json, ""), fs::path(description).parent_path()).Build(output, result); },
+                    problem);
 }
 
 }  // namespace vdb

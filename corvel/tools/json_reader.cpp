@@ -206,6 +206,19 @@ std::uint32_t Node::Flags(const SymbolTable& table, std::uint32_t max) const {
     return flags;
 }
 
+bool Refusing(const std::function<void()>& read, Problem* problem) {
+    try {
+        read();
+        return true;
+    } catch (const DescriptionError& e) {
+        problem->pointer = e.pointer;
+        problem->message = e.message;
+    } catch (const std::exception& e) {
+        problem->message = e.what();
+    }
+    return false;
+}
+
 std::string StatusText(corvel::STATUS status) {
     char text[200] = "";
     corvel::LookupStatusTextStatic(status, text, sizeof text);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -65,6 +66,10 @@ class Node {
     const Json* value_;
     std::string pointer_;
 };
+
+// Runs `read`; a DescriptionError (or any other failure) it throws becomes
+// *problem, and the result false.
+bool Refusing(const std::function<void()>& read, Problem* problem);
 
 // A status as messages show it: its text and its code.
 std::string StatusText(corvel::STATUS status);

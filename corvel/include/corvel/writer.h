@@ -105,6 +105,8 @@ struct FileAttachmentSpec {
     std::uint16_t attributes = 0;
     std::uint16_t fileFlags = 0;
     std::uint16_t objectFlags = 0;  // the descriptor's high bits (0x8000 NoCopy, 0x4000 Preserve)
+    std::uint16_t objectClass = 0x0001;  // note class of the note that holds it
+    std::uint16_t privileges = 0;
     TIMEDATE created{}, modified{};
     Bytes hostExtension;  // follows the name (22 bytes for Mac, 12 for HPFS)
     Bytes data;

@@ -224,7 +224,8 @@ STATUS StoreWriter::Create(const std::string& path, const DatabaseSpec& spec, bo
     impl->tempPath = path + ".tmp-" + std::to_string(::getpid());
     fs::remove(impl->tempPath, ec);
     impl->spec = spec;
-    if (!impl->spec.databaseId) impl->spec.databaseId = impl->NewStamp();
+    if (impl->spec.databaseId) impl->lastStamp = detail::Ticks(*impl->spec.databaseId);  // later stamps differ from it
+    else impl->spec.databaseId = impl->NewStamp();
     if (!impl->spec.replicaId) impl->spec.replicaId = impl->spec.databaseId;
     int rc = sqlite3_open_v2(impl->tempPath.c_str(), &impl->sql, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return ERR_FILE_IO;
@@ -317,6 +318,8 @@ STATUS StoreWriter::AddFileAttachment(const FileAttachmentSpec& file, ItemSpec* 
         return ERR_BAD_ARGUMENT;
     ObjectSpec object;
     object.objectType = kObjectFile;
+    object.objectClass = file.objectClass;
+    object.privileges = file.privileges;
     object.data = file.data;
     std::uint32_t objectId = 0;
     if (STATUS s = AddObject(object, &objectId)) return s;
@@ -341,16 +344,19 @@ STATUS StoreWriter::AddFileAttachment(const FileAttachmentSpec& file, ItemSpec* 
 STATUS StoreWriter::SetAcl(const AclSpec& acl) {
     StoreWriterImpl& w = *impl_;
     if (w.committed) return ERR_BAD_ARGUMENT;
+    // Everything is checked before anything is written.
+    for (const auto& e : acl.entries)
+        for (int p : e.privileges)
+            if (p < 0 || p >= kAclPrivilegeCount) return ERR_BAD_ARGUMENT;
+    for (const auto& [number, name] : acl.privileges)
+        if (number < 0 || number >= kAclPrivilegeCount || name.size() > kAclPrivilegeNameMax) return ERR_BAD_ARGUMENT;
     STATUS s = w.Insert("INSERT OR REPLACE INTO acl VALUES (1, ?1, ?2)", [&](detail::Statement& st) {
         st.Bind(1, acl.flags).Bind(2, acl.adminServer);
     });
     for (const auto& e : acl.entries) {
         if (s) return s;
         std::uint8_t bits[kAclPrivilegeBytes] = {};
-        for (int p : e.privileges) {
-            if (p < 0 || p >= kAclPrivilegeCount) return ERR_BAD_ARGUMENT;
-            bits[p / 8] = static_cast<std::uint8_t>(bits[p / 8] | (1 << (p % 8)));
-        }
+        for (int p : e.privileges) bits[p / 8] = static_cast<std::uint8_t>(bits[p / 8] | (1 << (p % 8)));
         s = w.Insert("INSERT INTO acl_entries VALUES (?1, ?2, ?3, ?4, ?5)", [&](detail::Statement& st) {
             st.Bind(1, w.nextPosition++).Bind(2, e.name).Bind(3, e.accessLevel).BindBlob(4, bits, sizeof bits);
             st.Bind(5, e.flags);
@@ -358,7 +364,6 @@ STATUS StoreWriter::SetAcl(const AclSpec& acl) {
     }
     for (const auto& [number, name] : acl.privileges) {
         if (s) return s;
-        if (number < 0 || number >= kAclPrivilegeCount) return ERR_BAD_ARGUMENT;
         s = w.Insert("INSERT OR REPLACE INTO acl_privileges VALUES (?1, ?2)",
                      [&](detail::Statement& st) { st.Bind(1, number).Bind(2, name); });
     }
