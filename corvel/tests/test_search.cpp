@@ -19,7 +19,7 @@ struct Collector {
         auto* self = static_cast<Collector*>(context);
         char subject[64] = "";
         GetSummaryValueText(summary, "subject", subject, sizeof subject);
-        self->matches.push_back({m->ID.NoteID, m->NoteClass, m->MatchFlags, subject, summary ? summary->Items : 0});
+        self->matches.push_back({m->ID.NoteID, m->NoteClass, m->MatchFlags, subject, summary ? summary->Items : std::uint16_t{0}});
         return self->stopAfter && self->matches.size() == self->stopAfter ? ERR_CANCELLED : 0;
     }
 };
