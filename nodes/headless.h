@@ -18,7 +18,7 @@ public:
     HeadlessTree() : root_(*this) {}
 
     // The invisible root; top-level nodes are its children.
-    CTreeRoot& Root() { return root_; }
+    CTreeRoot& Root() override { return root_; }
     CTreeListNode* Selected() const { return selected_; }
     bool IsWaiting() const { return waitDepth_ > 0; }
 

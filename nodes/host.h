@@ -28,6 +28,8 @@ public:
     virtual bool AskDumpOptions(DumpRequest& request) = 0;
     virtual void ShowHelp(std::uint32_t context) = 0;
 
+    // Whether Ctrl is held down now (it inverts some choices while expanding).
+    virtual bool IsControlKeyDown() { return false; }
     // Looks at waiting key presses, dropping Shift and Ctrl alone; true when
     // the cancel key (Ctrl+Break, or Escape) was pressed.
     virtual bool PollCancelKey() = 0;

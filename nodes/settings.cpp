@@ -37,6 +37,11 @@ void MapSettings::Set(std::string_view section, std::string_view key, std::strin
     values_[MapKey(section, key)] = std::string(value);
 }
 
+void MapSettings::Write(std::string_view section, std::string_view key, std::optional<std::string_view> value) {
+    if (value) values_[MapKey(section, key)] = std::string(*value);
+    else values_.erase(MapKey(section, key));
+}
+
 std::optional<std::string> MapSettings::Find(std::string_view section, std::string_view key) const {
     auto found = values_.find(MapKey(section, key));
     if (found == values_.end()) return std::nullopt;

@@ -23,9 +23,17 @@ public:
     int GetInt(std::string_view section, std::string_view key, int fallback) const;
 };
 
-class MapSettings : public SettingsReader {
+// Settings that can also be written (the settings file; MapSettings in tests).
+class SettingsStore : public SettingsReader {
+public:
+    // Changes a value; std::nullopt removes the key.
+    virtual void Write(std::string_view section, std::string_view key, std::optional<std::string_view> value) = 0;
+};
+
+class MapSettings : public SettingsStore {
 public:
     void Set(std::string_view section, std::string_view key, std::string_view value);
+    void Write(std::string_view section, std::string_view key, std::optional<std::string_view> value) override;
     std::optional<std::string> Find(std::string_view section, std::string_view key) const override;
 
 private:

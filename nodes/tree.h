@@ -11,6 +11,7 @@
 namespace delvane {
 
 class CTreeListNode;
+class CTreeRoot;
 class CDocNode;
 class CPlaceholderNode;
 struct CInfoOptions;
@@ -18,6 +19,9 @@ struct CInfoOptions;
 class Tree {
 public:
     virtual ~Tree() = default;
+
+    // The invisible root; the top-level nodes are its children.
+    virtual CTreeRoot& Root() = 0;
 
     // Around linking a new child in at `index` among the parent's children.
     virtual void ChildInserting(CTreeListNode& parent, std::size_t index) = 0;
