@@ -45,13 +45,13 @@ void CDumpWriter::OnBeginComment() { out_ << "    ; "; }
 
 void CDumpWriter::OnEndOutput() { out_ << '\n'; }
 
-DumpResult DumpSubtree(CTreeListNode& node, std::ostream& out, bool includeCollapsed, const CInfoOptions* options) {
-    CDumpWriter writer(out, options);
+bool DescribeSubtree(CTreeListNode& node, CInfoWriter& writer, const DumpOptions& options) {
     CWorkingWindow window(kStrDumpingTitle);
     window.SetMessage(kStrDumpedNodes, 0);
     writer.BeginOutput();
 
-    SubtreeWalker walker(node, WalkOptions{.reportLeaving = true, .expand = includeCollapsed});
+    SubtreeWalker walker(node, WalkOptions{.reportLeaving = true, .expand = options.includeCollapsed,
+                                           .depthLimit = options.depthLimit});
     // Nodes entered and not yet left: their group fields are still open.
     std::vector<CDocNode*> open;
     int dumped = 0;
@@ -83,9 +83,15 @@ DumpResult DumpSubtree(CTreeListNode& node, std::ostream& out, bool includeColla
         walker.Stop();
     }
     writer.EndOutput();
+    return !cancelled;
+}
+
+DumpResult DumpSubtree(CTreeListNode& node, std::ostream& out, bool includeCollapsed, const CInfoOptions* options) {
+    CDumpWriter writer(out, options);
+    bool completed = DescribeSubtree(node, writer, DumpOptions{.includeCollapsed = includeCollapsed});
     out.flush();
     if (!out) return DumpResult::kWriteFailed;
-    return cancelled ? DumpResult::kCancelled : DumpResult::kCompleted;
+    return completed ? DumpResult::kCompleted : DumpResult::kCancelled;
 }
 
 DumpResult DumpSubtreeToFile(CTreeListNode& node, const std::string& path, bool includeCollapsed,

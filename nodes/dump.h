@@ -40,6 +40,16 @@ enum class DumpResult {
     kWriteFailed,
 };
 
+struct DumpOptions {
+    bool includeCollapsed = false;
+    int depthLimit = -1;  // deepest level below the node described; -1 for all
+};
+
+// Describes `node` and its descendants into `writer` (between BeginOutput and
+// EndOutput) under a working window, each node's group field enclosing its
+// descendants. False when the user cancelled.
+bool DescribeSubtree(CTreeListNode& node, CInfoWriter& writer, const DumpOptions& options);
+
 // Walks the subtree of `node` into `out` under a working window, expanding
 // collapsed nodes (and collapsing them again) when `includeCollapsed`.
 DumpResult DumpSubtree(CTreeListNode& node, std::ostream& out, bool includeCollapsed, const CInfoOptions* options);
