@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/settings_file.h"
+#include "store/store_context.h"
 
 namespace delvane {
 
@@ -176,15 +177,15 @@ private:
 
 // The notes recently opened in one database, shared by every database node
 // with that identity.
-class RecentNotes {
+class RecentNotes : public RecentNotesList {
 public:
     static constexpr std::size_t kCapacity = 5;
     RecentNotes(SettingsFile& settings, HintBroadcaster broadcast, DatabaseIdentity identity);
     void Load();
     void Save();
-    void Add(std::uint32_t noteId);
+    void Add(std::uint32_t noteId) override;
     void Remove(std::uint32_t noteId);
-    std::vector<std::uint32_t> Entries() const { return list_.Entries(); }
+    std::vector<std::uint32_t> Entries() const override { return list_.Entries(); }
     const DatabaseIdentity& Identity() const { return identity_; }
 
 private:

@@ -11,6 +11,10 @@ namespace delvane {
 enum StringId : std::uint16_t {
     kStrNone = 0,  // an empty format (status messages without a text of ours)
 
+    // The version text.
+    kStrVersionFormat = 4,
+    kStrBuildDate = 5,
+
     // File dialogs and window titles.
     kStrOpenFileFilter = 32,
     kStrOpenFileTitle = 33,
@@ -184,6 +188,58 @@ enum StringId : std::uint16_t {
     kStrSizeGigabytes = 4011,
     kStrSizeMegabytes = 4012,
     kStrSizeKilobytes = 4013,
+
+    // Machines, directories and databases.
+    kStrProfilesLabel = 4100,
+    kStrDbIdLabel = 4101,
+    kStrReleaseComment = 4102,
+    kStrItemCount = 4103,
+    kStrEntryCount = 4104,
+    kStrIndexComment = 4105,
+
+    // Note sets, note selections and note labels.
+    kStrCountedNoteSet = 4200,
+    kStrUncountedNoteSet = 4201,
+    kStrSelectionNotes = 4202,
+    kStrSelectionAll = 4203,
+    kStrSelectionSince = 4204,
+    kStrSelectionInTheLast = 4205,
+    kStrSelectionMatching = 4206,
+    kStrSelectionAtMost = 4207,
+    kStrDeletedNote = 4208,
+    kStrStubDocument = 4209,
+    kStrStubForm = 4210,
+    kStrStubView = 4211,
+    kStrStubDatabaseIcon = 4212,
+    kStrStubDesignCollection = 4213,
+    kStrStubMacro = 4214,
+    kStrStubSharedField = 4215,
+    kStrStubReplicationFormula = 4216,
+    kStrUnknownClass = 4217,
+    kStrNoteSharedActions = 4218,
+    kStrNoteDatabaseIcon = 4219,
+    kStrNoteAcl = 4220,
+    kStrNoteAgentData = 4221,
+    kStrNoteDatabaseScript = 4222,
+    kStrNoteDesignCollection = 4223,
+    kStrNoteHelpAbout = 4224,
+    kStrNoteHelpIndex = 4225,
+    kStrNoteHelpUsing = 4226,
+    kStrNoSuchNote = 4227,
+    kStrUntitledNote = 4228,
+    kStrNoTitleFormula = 4229,
+    kStrLabelFailed = 4230,
+    kStrNoFormNamed = 4231,
+    kStrUntitledForm = 4232,
+    kStrStoredForm = 4233,
+    kStrResultNotText = 4234,
+    kStrProfileLabel = 4235,
+    kStrReturnedBy = 4236,
+
+    // Items, objects and access control lists.
+    kStrItemValueLabel = 4300,
+    kStrObjectLabel = 4301,
+    kStrPrivilegeNameFailed = 4302,
 
     // Menu texts, numbered like their commands. A text with "|" holds the
     // form with a type name before it and the form without one after it.

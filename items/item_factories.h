@@ -43,4 +43,8 @@ std::unique_ptr<CNoteNode> MakeAclNode(DatabaseContext& database);
 // An object node; an empty name labels it "Object 0x%x".
 std::unique_ptr<CNoteNode> MakeObjectNode(corvel::DBHANDLE database, std::uint32_t objectId, std::string_view name);
 
+// Registers the icons of the item, object and ACL node types, so that their
+// placeholders show them too. Called once at start-up.
+void RegisterItemNodeIcons();
+
 }  // namespace delvane

@@ -20,4 +20,16 @@ void ShowErrorMessage(std::string_view text) {
     if (Host* host = CurrentHost()) host->ShowMessage(text, LoadString(kStrErrorTitle), MessageKind::kError);
 }
 
+MessageAnswer Host::AskMessage(std::string_view text, MessageButtons buttons) {
+    ShowMessage(text, "Delvane", MessageKind::kInformation);
+    switch (buttons) {
+        case MessageButtons::kOk:
+        case MessageButtons::kOkCancel: return MessageAnswer::kOk;
+        case MessageButtons::kYesNo:
+        case MessageButtons::kYesNoCancel: return MessageAnswer::kYes;
+        case MessageButtons::kRetryCancel: return MessageAnswer::kRetry;
+    }
+    return MessageAnswer::kOk;
+}
+
 }  // namespace delvane

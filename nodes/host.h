@@ -13,6 +13,10 @@ class CWorkingWindow;
 
 enum class MessageKind { kError, kInformation };
 
+// Buttons of a question box, and the button pressed.
+enum class MessageButtons { kOk, kOkCancel, kYesNo, kYesNoCancel, kRetryCancel };
+enum class MessageAnswer { kOk, kCancel, kYes, kNo, kRetry };
+
 // The answers of the "Dump To File" dialog.
 struct DumpRequest {
     std::string path;
@@ -24,6 +28,9 @@ public:
     virtual ~Host() = default;
 
     virtual void ShowMessage(std::string_view text, std::string_view title, MessageKind kind) = 0;
+    // A question with buttons; without a way to ask, the text is shown and the
+    // first button answers.
+    virtual MessageAnswer AskMessage(std::string_view text, MessageButtons buttons);
     // Shows the dump dialog on `request`; false when the user cancels.
     virtual bool AskDumpOptions(DumpRequest& request) = 0;
     virtual void ShowHelp(std::uint32_t context) = 0;

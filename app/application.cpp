@@ -1,0 +1,121 @@
+#include "app/application.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/document.h"
+#include "app/strings.h"
+#include "corvel/conversions.h"
+#include "corvel/database.h"
+#include "corvel/library.h"
+#include "corvel/status.h"
+#include "nodes/cancel.h"
+#include "nodes/host.h"
+#include "store/report_status.h"
+#include "store/root_nodes.h"
+#include "store/status_text.h"
+#include "store/title_cache.h"
+
+namespace delvane {
+namespace {
+
+constexpr int kEditNumber = 892;
+
+// The library's message box request: kinds 0-4 are button sets, 5 and 6
+// answer 0 without a box.
+std::uint16_t LibraryMessageBoxCallback(const char* message, std::uint16_t kind) {
+    static constexpr std::uint16_t kAnswers[] = {0x127, 0x12A, 0x128, 0x129, 0x12B};  // OK Cancel Yes No Retry
+    Host* host = CurrentHost();
+    if (!message || !*message || kind > 4 || !host) return 0;
+    MessageAnswer answer = host->AskMessage(message, static_cast<MessageButtons>(kind));
+    return kAnswers[static_cast<int>(answer)];
+}
+
+corvel::STATUS LibraryBreakCallback() { return CheckCancel() ? corvel::ERR_CANCELLED : 0; }
+
+}  // namespace
+
+Application::Application(ApplicationOptions options)
+    : options_(std::move(options)),
+      settings_(options_.settingsPath.empty() ? DefaultSettingsPath() : options_.settingsPath),
+      databases_(settings_, [this](std::uint32_t hint) { BroadcastHint(hint); }),
+      servers_(settings_, [this](std::uint32_t hint) { BroadcastHint(hint); }),
+      notes_(settings_, [this](std::uint32_t hint) { BroadcastHint(hint); }) {}
+
+Application::~Application() { Shutdown(); }
+
+bool Application::Start(std::string* error) {
+    if (!settings_.Load(error)) return false;
+    settings_.SetReadOnly(options_.readOnlySettings);
+    for (const SettingOverride& o : options_.overrides) settings_.Override(o.section, o.key, o.value);
+    started_ = true;
+    if (settings_.GetInt("Delvane", "NoCorvel", 0) == 0) {
+        corvel::STATUS status = options_.clientSettings.empty()
+                                    ? corvel::InitClientLibrary()
+                                    : corvel::InitClientLibraryWithSettings(options_.clientSettings.c_str());
+        if (status) {
+            char message[500];
+            FormatStatusMessageRes(message, sizeof message, status, kStrCannotInitializeCorvel);
+            if (error) *error = message;
+            return false;
+        }
+        libraryInitialised_ = true;
+        corvel::RegisterHostCallback(corvel::kHostCallbackMessageBox,
+                                     reinterpret_cast<void*>(&LibraryMessageBoxCallback));
+        corvel::RegisterHostCallback(corvel::kHostCallbackBreakPoll, reinterpret_cast<void*>(&LibraryBreakCallback));
+    }
+    RegisterStoreNodeIcons();
+    databases_.Load();
+    servers_.Load();
+    return true;
+}
+
+void Application::Shutdown() {
+    if (!started_) return;
+    started_ = false;
+    databases_.Save();
+    servers_.Save();
+    ReleaseWindowTitleCache();
+    notes_.SaveAll();
+    if (libraryInitialised_) {
+        corvel::TermClientLibrary();
+        libraryInitialised_ = false;
+    }
+}
+
+void Application::AddDocument(CDelvaneDoc* document) { documents_.push_back(document); }
+
+void Application::RemoveDocument(CDelvaneDoc* document) {
+    documents_.erase(std::remove(documents_.begin(), documents_.end(), document), documents_.end());
+}
+
+void Application::BroadcastHint(std::uint32_t hint) {
+    // A copy: a hint may make a document change the list.
+    std::vector<CDelvaneDoc*> documents = documents_;
+    for (CDelvaneDoc* document : documents) document->UpdateAllViews(hint);
+}
+
+std::uint16_t Application::ClientBuildNumber() {
+    if (clientBuild_ || !libraryInitialised_) return clientBuild_;
+    // The local machine's address book records the build of its client code.
+    corvel::DBHANDLE db = 0;
+    if (corvel::OpenDatabase("names.vdb", &db) == 0) {
+        corvel::GetServerBuildOfDatabase(db, &clientBuild_);
+        corvel::CloseDatabase(db);
+    }
+    return clientBuild_;
+}
+
+const std::string& Application::VersionString() {
+    static const std::string text = [] {
+        char version[128];
+        std::snprintf(version, sizeof version, LoadString(kStrVersionFormat), kEditNumber);
+        std::string out = std::string(version) + ",  for Corvel R6";
+        std::string date = LoadString(kStrBuildDate);
+        if (!date.empty()) out += ",  " + (date == "*" ? std::string("Sep 26 2002 *") : date);
+        return out;
+    }();
+    return text;
+}
+
+}  // namespace delvane

@@ -1,0 +1,86 @@
+#include "items/object_nodes.h"
+
+#include <algorithm>
+
+#include "corvel/library.h"
+#include "corvel/object.h"
+#include "corvel/status.h"
+#include "items/item_factories.h"
+#include "items/item_icons.h"
+#include "nodes/info_writer.h"
+#include "store/note_classes.h"
+
+namespace delvane {
+namespace {
+
+constexpr NodeIcon kObjectIcon = GeneralStripIcon(15);
+
+void AppendU32(std::vector<std::uint8_t>& key, std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) key.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+}  // namespace
+
+VNObject::VNObject(corvel::DBHANDLE database, std::uint32_t objectId, std::string_view name)
+    : CNoteNode(kNodeObjects), database_(database), objectId_(objectId) {
+    SetGroupName("object");
+    SetIcon(kObjectIcon);
+    SetFlags(kNodeSortedChildren, false);
+    if (name.empty()) {
+        SetLabelRes(kStrObjectLabel, static_cast<unsigned long>(objectId));
+    } else {
+        SetLabel(name);
+    }
+    if (objectId_ != 0) {
+        infoStatus_ = corvel::GetObjectInfo(database_, objectId_, 0xFFFF, &size_, &class_, &privileges_);
+    }
+}
+
+void VNObject::Describe(CInfoWriter& writer) {
+    if (infoStatus_ != 0) {
+        writer.AddErrorField("error", infoStatus_, kStrNoObjectInfo);
+        return;
+    }
+    writer.AddHexLongField("rrv", objectId_);
+    if (objectId_ == 0) return;
+    AddNoteClassField(writer, "class", class_);
+    writer.AddUnsignedLongField("size", size_);
+    writer.AddWordField("privileges", privileges_);
+    // One piece in memory at a time, however large the object.
+    for (std::uint32_t offset = start_, remaining = size_; remaining > 0;) {
+        const std::uint32_t count = std::min(remaining, kObjectChunkSize);
+        corvel::MEMHANDLE chunk = 0;
+        corvel::STATUS status = corvel::ReadObject(database_, objectId_, offset, count, &chunk);
+        const void* bytes = status == 0 ? corvel::LockMemHandle(chunk) : nullptr;
+        if (status == 0 && !bytes) status = corvel::ERR_INVALID_HANDLE;
+        if (status != 0) {
+            if (chunk) corvel::FreeMemHandle(chunk);
+            writer.AddErrorField("data", status, kStrCannotReadObject);
+            return;
+        }
+        writer.AddUninterpretedField("data", bytes, count);
+        corvel::UnlockMemHandle(chunk);
+        corvel::FreeMemHandle(chunk);
+        remaining -= count;
+        offset += count;
+    }
+}
+
+std::vector<std::uint8_t> VNObject::GetKey() const {
+    std::vector<std::uint8_t> key;
+    AppendU32(key, objectId_);
+    AppendU32(key, start_);
+    AppendU32(key, size_);
+    return key;
+}
+
+bool VNObject::MatchesKey(std::span<const std::uint8_t> key) const {
+    const std::vector<std::uint8_t> own = GetKey();
+    return key.size() == own.size() && std::equal(key.begin(), key.end(), own.begin());
+}
+
+std::unique_ptr<CNoteNode> MakeObjectNode(corvel::DBHANDLE database, std::uint32_t objectId, std::string_view name) {
+    return std::make_unique<VNObject>(database, objectId, name);
+}
+
+}  // namespace delvane

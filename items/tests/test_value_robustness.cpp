@@ -1,0 +1,111 @@
+// The decoders on values cut at every length and on random bytes. Each
+// value lies in a heap block of exactly its size, so that the sanitizer
+// preset catches any read past its end.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+
+#include "items/object_nodes.h"
+#include "items/tests/item_fixtures.h"
+#include "items/tests/value_samples.h"
+
+namespace delvane::testing {
+namespace {
+
+class ValueRobustness : public corvel::testing::StoreTest {};
+
+// The value in a block of its own size.
+std::unique_ptr<std::uint8_t[]> Exact(const std::uint8_t* data, std::size_t length) {
+    auto block = std::make_unique<std::uint8_t[]>(length);
+    std::copy(data, data + length, block.get());
+    return block;
+}
+
+std::vector<CInfoOptions> OptionSets() {
+    CInfoOptions everything;
+    everything.showSpareBytes = 1;
+    everything.showConvertFromVarset = 1;
+    everything.showDisplayHighBit = 1;
+    everything.showStringsAsHex = 1;
+    everything.showDateOption = kDateInGmt;
+    CInfoOptions nothing;
+    nothing.showEmptyStrings = 0;
+    nothing.showComments = 0;
+    nothing.showUninterpreted = 0;
+    nothing.showSymbols = 0;
+    return {CInfoOptions{}, everything, nothing};
+}
+
+struct Outcome {
+    std::int32_t consumed = 0;
+    std::string text;
+};
+
+Outcome Describe(std::uint16_t type, const std::uint8_t* value, std::uint32_t length, const CInfoOptions& options) {
+    Outcome outcome;
+    outcome.text = DumpText(
+        [&](CInfoWriter& writer) {
+            outcome.consumed = DescribeItemValue(writer, "value", type, value, length);
+            DescribeUnconsumed(writer, value, length, outcome.consumed);
+        },
+        options);
+    return outcome;
+}
+
+TEST_F(ValueRobustness, EveryValueCutAtEveryLength) {
+    const std::vector<CInfoOptions> optionSets = OptionSets();
+    for (const ValueSample& sample : ValueSamples()) {
+        for (std::uint32_t length = 0; length <= sample.value.size(); ++length) {
+            const auto value = Exact(sample.value.data(), length);
+            for (const CInfoOptions& options : optionSets) {
+                const Outcome outcome = Describe(sample.type, value.get(), length, options);
+                EXPECT_GE(outcome.consumed, -1);
+                // Too short for its layout: the shortness is said, in the
+                // decoder's own words or as bytes read too many.
+                if (length < sample.layoutSize && options.showComments) {
+                    EXPECT_NE(outcome.text.find("***"), std::string::npos)
+                        << "type " << sample.type << " cut to " << length << "\n"
+                        << outcome.text;
+                }
+            }
+            if (sample.type == corvel::kTypeObject) {
+                const ObjectDescriptorView view = ReadObjectDescriptor(value.get(), length);
+                if (!view.fileName.empty()) {
+                    EXPECT_GE(view.fileName.data(), reinterpret_cast<const char*>(value.get()));
+                    EXPECT_LE(view.fileName.data() + view.fileName.size(),
+                              reinterpret_cast<const char*>(value.get()) + length);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(ValueRobustness, RandomValuesOfEveryType) {
+    std::vector<std::uint16_t> types;
+    for (const ValueSample& sample : ValueSamples()) types.push_back(sample.type);
+    const std::vector<CInfoOptions> optionSets = OptionSets();
+    std::mt19937 random(20260212);
+    auto below = [&](std::uint32_t bound) { return static_cast<std::uint32_t>(random() % bound); };
+    for (int round = 0; round < 4000; ++round) {
+        const std::uint16_t type =
+            below(8) == 0 ? static_cast<std::uint16_t>(random()) : types[below(static_cast<std::uint32_t>(types.size()))];
+        const std::uint32_t length = below(4) == 0 ? below(600) : below(64);
+        std::vector<std::uint8_t> bytes(length);
+        for (std::uint8_t& byte : bytes) byte = static_cast<std::uint8_t>(random());
+        // Small counts and lengths reach deeper into the list layouts.
+        if (length >= 4 && below(2) == 0) {
+            bytes[0] = static_cast<std::uint8_t>(below(5));
+            bytes[1] = 0;
+            bytes[2] = static_cast<std::uint8_t>(below(5));
+            bytes[3] = 0;
+        }
+        const auto value = Exact(bytes.data(), length);
+        const Outcome outcome = Describe(type, value.get(), length, optionSets[below(3)]);
+        EXPECT_GE(outcome.consumed, -1) << "type " << type << " length " << length;
+        if (type == corvel::kTypeObject) ReadObjectDescriptor(value.get(), length);
+    }
+}
+
+}  // namespace
+}  // namespace delvane::testing

@@ -1,0 +1,190 @@
+// Stores for the note-node tests: a scratch data directory (the engine's
+// store fixture), a document that is also the store context, a database
+// context over an opened database, a host with Ctrl and the cancel key under
+// the test's control, and builders of the notes these tests need.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "corvel/corvel.h"
+#include "corvel/tests/store_fixture.h"
+#include "nodes/cancel.h"
+#include "nodes/dump.h"
+#include "nodes/headless.h"
+#include "nodes/settings.h"
+#include "store/database_context.h"
+#include "store/store_context.h"
+#include "store/title_cache.h"
+
+namespace delvane::testing {
+
+using corvel::testing::Item;
+using corvel::testing::Note;
+using corvel::testing::Stamp;
+
+class MemoryRecentNotes : public RecentNotesList {
+public:
+    void Add(corvel::NOTEID id) override {
+        std::erase(ids, id);
+        ids.insert(ids.begin(), id);
+    }
+    std::vector<corvel::NOTEID> Entries() const override { return ids; }
+    std::vector<corvel::NOTEID> ids;
+};
+
+class TestDocument : public HeadlessDocument, public StoreContext {
+public:
+    const NoteOptions& GetNoteOptions() const override { return options; }
+    DatabaseTitleType GetDatabaseTitleType() const override { return kDatabaseTitle; }
+    void RecordDatabase(const RecentDatabaseEntry&) override {}
+    void RecordServer(const std::string&) override {}
+    std::vector<RecentDatabaseEntry> RecentDatabases() const override { return {}; }
+    std::vector<std::string> RecentServers() const override { return {}; }
+    std::shared_ptr<RecentNotesList> RecentNotesOf(std::uint32_t, std::uint32_t) override { return recentNotes; }
+    std::uint16_t ClientBuildNumber() override { return 0; }
+    SettingsStore& Settings() override { return settings; }
+
+    NoteOptions options;
+    MapSettings settings;
+    std::shared_ptr<MemoryRecentNotes> recentNotes = std::make_shared<MemoryRecentNotes>();
+};
+
+// The node that stands for the database: note sets and notes go below it.
+class TestDatabaseNode : public CNoteNode {
+public:
+    TestDatabaseNode() : CNoteNode(kNodeDatabase) { SetLabel("db"); }
+    bool IsExpandable() const override { return true; }
+};
+
+class TestDatabase : public DatabaseContext {
+public:
+    TestDatabase(TestDocument& document, const std::string& path)
+        : path_(path), node_(document.AddTopLevel(std::make_unique<TestDatabaseNode>())),
+          recent_(document.recentNotes) {
+        status = corvel::OpenDatabase(path.c_str(), &handle_);
+    }
+    ~TestDatabase() override {
+        if (handle_) corvel::CloseDatabase(handle_);
+    }
+    corvel::DBHANDLE DatabaseHandle() const override { return handle_; }
+    const std::string& DatabasePath() const override { return path_; }
+    std::shared_ptr<RecentNotesList> RecentNotes() const override { return recent_; }
+    CNoteNode& DatabaseNode() override { return node_; }
+
+    corvel::STATUS status = 0;
+
+private:
+    std::string path_;
+    corvel::DBHANDLE handle_ = 0;
+    CNoteNode& node_;
+    std::shared_ptr<RecentNotesList> recent_;
+};
+
+// Installed for its lifetime; Ctrl and the cancel key as the test says.
+class TestHost : public HeadlessHost {
+public:
+    TestHost() : HeadlessHost(log) {
+        InstallHost(this);
+        // Every cancellation check looks at the keys.
+        SetCancelClock([] {
+            static CancelMonitor::Clock::time_point now{};
+            now += std::chrono::seconds(1);
+            return now;
+        });
+    }
+    ~TestHost() override {
+        InstallHost(nullptr);
+        SetCancelClock(nullptr);
+        ResetCancel();
+    }
+    bool IsControlKeyDown() override { return controlDown; }
+    bool PollCancelKey() override { return ++polls == cancelAtPoll; }
+
+    std::ostringstream log;
+    bool controlDown = false;
+    int polls = 0;
+    int cancelAtPoll = 0;  // 0: never
+};
+
+// A compiled formula as a formula item's value: type word, compiled bytes.
+inline corvel::Bytes FormulaValue(const std::string& source) {
+    corvel::FORMULAHANDLE handle = 0;
+    std::uint16_t length = 0;
+    EXPECT_EQ(corvel::CompileFormula(source.data(), static_cast<std::uint16_t>(source.size()), &handle, &length,
+                                     nullptr, nullptr, nullptr),
+              0)
+        << source;
+    const auto* code = static_cast<const std::uint8_t*>(corvel::LockMemHandle(handle));
+    corvel::Bytes value = corvel::MakeRawValue(corvel::kTypeFormula, corvel::Bytes(code, code + length));
+    corvel::UnlockMemHandle(handle);
+    corvel::FreeMemHandle(handle);
+    return value;
+}
+
+inline corvel::NoteSpec Form(const std::string& title, const std::string& windowTitle, const std::string& flags = "") {
+    std::vector<corvel::ItemSpec> items = {Item("$TITLE", corvel::MakeTextValue(title))};
+    if (!windowTitle.empty()) items.push_back(Item("$WindowTitle", FormulaValue(windowTitle)));
+    if (!flags.empty()) items.push_back(Item("$Flags", corvel::MakeTextValue(flags)));
+    return Note(corvel::kNoteClassForm, items);
+}
+
+inline corvel::NoteSpec DefaultForm(const std::string& title) {
+    corvel::NoteSpec form = Form(title, "");
+    form.noteClass |= corvel::kNoteClassDefault;
+    return form;
+}
+
+inline corvel::NoteSpec DocumentNote(const std::string& form, const std::string& subject) {
+    std::vector<corvel::ItemSpec> items;
+    if (!form.empty()) items.push_back(Item("Form", corvel::MakeTextValue(form)));
+    items.push_back(Item("Subject", corvel::MakeTextValue(subject)));
+    return Note(corvel::kNoteClassDocument, items);
+}
+
+inline corvel::NoteSpec Stub(std::uint16_t noteClass) {
+    corvel::NoteSpec stub = Note(noteClass, {});
+    stub.deletionStub = true;
+    return stub;
+}
+
+// The engine's scratch directory, with the window-title cache emptied
+// before the engine goes.
+class NoteStoreTest : public corvel::testing::StoreTest {
+protected:
+    void TearDown() override {
+        ReleaseWindowTitleCache();
+        corvel::testing::StoreTest::TearDown();
+    }
+};
+
+// Labels of a node's children, "type:label" each.
+inline std::vector<std::string> ChildLabels(const CTreeListNode& node) {
+    std::vector<std::string> labels;
+    for (CTreeListNode* child = node.GetFirstChild(); child; child = child->GetNextSibling()) {
+        const CTypedNode* typed = child->AsTypedNode();
+        labels.push_back(std::to_string(typed->GetType()) + ":" + std::string(typed->GetLabel()));
+    }
+    return labels;
+}
+
+// A node's fields in the dump layout.
+inline std::string Described(CDocNode& node) {
+    std::ostringstream out;
+    CDumpWriter writer(out, nullptr);
+    writer.BeginOutput();
+    node.BeginDescribe(writer);
+    node.Describe(writer);
+    node.EndDescribe(writer);
+    writer.EndOutput();
+    return out.str();
+}
+
+}  // namespace delvane::testing
