@@ -11,6 +11,7 @@
 #include "corvel/status.h"
 #include "nodes/cancel.h"
 #include "nodes/host.h"
+#include "items/item_factories.h"
 #include "store/report_status.h"
 #include "store/root_nodes.h"
 #include "store/status_text.h"
@@ -65,6 +66,7 @@ bool Application::Start(std::string* error) {
         corvel::RegisterHostCallback(corvel::kHostCallbackBreakPoll, reinterpret_cast<void*>(&LibraryBreakCallback));
     }
     RegisterStoreNodeIcons();
+    RegisterItemNodeIcons();
     databases_.Load();
     servers_.Load();
     return true;

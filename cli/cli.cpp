@@ -178,6 +178,9 @@ int RunCommand(const Command& c, std::ostream& out, std::ostream& err) {
         return kExitOk;
     }
     DumpOptions options{.includeCollapsed = c.collapsed, .depthLimit = c.depth};
+    // Without --node the walk starts at the invisible root, above the top-level
+    // nodes that --depth counts from.
+    if (node == &document.Root() && options.depthLimit >= 0) ++options.depthLimit;
     bool completed;
     if (c.json) {
         CJsonWriter writer(&document.InfoOptions());

@@ -139,7 +139,8 @@ VNItem::Value::Value(const VNItem& item) : pool_(item.value_.pool) {
     const std::size_t size = corvel::GetMemHandleSize(pool_);
     const std::size_t start = std::min<std::size_t>(std::size_t{item.value_.block} + sizeof(std::uint16_t), size);
     bytes_ = base + start;
-    const std::size_t stored = item.valueLength_ >= sizeof(std::uint16_t) ? item.valueLength_ - sizeof(std::uint16_t) : 0;
+    const std::size_t stored =
+        item.valueLength_ >= sizeof(std::uint16_t) ? item.valueLength_ - sizeof(std::uint16_t) : 0;
     length_ = static_cast<std::uint32_t>(std::min(stored, size - start));
 }
 

@@ -264,7 +264,15 @@ class StoreBuilder {
                 while (explicitIds.count(id)) id += 4;
             }
             highest = std::max(highest, id);
+            // A note's UNID stamp is its creation; a note described with a
+            // modification time was created then (kept unique), so the demo's
+            // identities are the same on every build.
             TIMEDATE stamp = writer_->NewStamp();
+            if (auto m = n.Find("modified")) {
+                std::uint64_t raw = (std::uint64_t{m->Time().Innards[1]} << 32) | m->Time().Innards[0];
+                while (!usedStamps_.insert(raw).second) ++raw;
+                stamp = TIMEDATE{{static_cast<std::uint32_t>(raw), static_cast<std::uint32_t>(raw >> 32)}};
+            }
             ORIGINATORID oid{replicaId_, stamp, 1, stamp};
             if (auto u = n.Find("unid")) {
                 UNID unid = u->Unid();
@@ -609,6 +617,7 @@ class StoreBuilder {
     std::unique_ptr<StoreWriter> writer_;
     TIMEDATE replicaId_{};
     std::uint16_t currentNoteClass_ = 0;  // of the note whose items are being read
+    std::set<std::uint64_t> usedStamps_;  // UNID stamps taken from modification times
     std::vector<PlannedNote> planned_;
     std::map<std::string, std::size_t> labels_;
     std::map<std::string, ObjectTarget> objects_;

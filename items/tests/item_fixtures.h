@@ -50,7 +50,8 @@ public:
 // note's items, as the store's note node makes them.
 class TestNote : public CNoteNode, public NoteContext {
 public:
-    TestNote(corvel::NOTEHANDLE note, std::uint16_t noteClass) : CNoteNode(kNodeDocument), note_(note), class_(noteClass) {
+    TestNote(corvel::NOTEHANDLE note, std::uint16_t noteClass)
+        : CNoteNode(kNodeDocument), note_(note), class_(noteClass) {
         SetLabel("note");
     }
     // The items do not read the note while they are destroyed.

@@ -53,8 +53,9 @@ TEST_F(AclNodes, ChildrenAreInfoEntriesAndRolesInUse) {
     EXPECT_TRUE(acl.IsExpandable());
     acl.Expand();
     // Privilege 2 is named but held by no entry; 6 is a role nobody holds.
-    EXPECT_EQ(Labels(acl), (std::vector<std::string>{"ACL Info", "-Default-", "Ann Lee/Sales/Acme", "LocalDomainServers",
-                                                     "Sales/Acme", "[Last]", "[Moderator]", "[Reviewer]", "Priv1"}));
+    EXPECT_EQ(Labels(acl),
+              (std::vector<std::string>{"ACL Info", "-Default-", "Ann Lee/Sales/Acme", "LocalDomainServers",
+                                        "Sales/Acme", "[Last]", "[Moderator]", "[Reviewer]", "Priv1"}));
     EXPECT_EQ(Child(acl, "ACL Info").GetIcon(), (NodeIcon{114, 131, 7, 0}));
     EXPECT_EQ(Child(acl, "-Default-").GetIcon(), (NodeIcon{114, 131, 3, 0}));
     EXPECT_EQ(Child(acl, "[Moderator]").GetIcon(), (NodeIcon{114, 131, 8, 0}));

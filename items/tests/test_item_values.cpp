@@ -101,7 +101,8 @@ TEST_F(ItemValues, EdgeCasesOfTheSimpleLayouts) {
          {"(notelink", "*** Item read too much data (40 bytes too many)"}, {"remaining-data"}},
         {"number cut short", corvel::kTypeNumber, Bytes{1, 2, 3, 4, 5}, 8,
          {"(value 01 02 03 04 05", "*** Item read too much data (3 bytes too many)"}, {}},
-        {"time cut short", corvel::kTypeTime, Bytes{1, 2, 3}, 8, {"*** Item read too much data (5 bytes too many)"}, {"<"}},
+        {"time cut short", corvel::kTypeTime, Bytes{1, 2, 3}, 8,
+         {"*** Item read too much data (5 bytes too many)"}, {"<"}},
         {"text list whose entries run past the value", corvel::kTypeTextList, Bytes{2, 0, 1, 0, 9, 0, 'a'}, 7,
          {"\"a\"", "*** Length is too short (should be at least 16)"}, {}},
     };

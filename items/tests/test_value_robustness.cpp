@@ -88,8 +88,8 @@ TEST_F(ValueRobustness, RandomValuesOfEveryType) {
     std::mt19937 random(20260212);
     auto below = [&](std::uint32_t bound) { return static_cast<std::uint32_t>(random() % bound); };
     for (int round = 0; round < 4000; ++round) {
-        const std::uint16_t type =
-            below(8) == 0 ? static_cast<std::uint16_t>(random()) : types[below(static_cast<std::uint32_t>(types.size()))];
+        const std::uint16_t type = below(8) == 0 ? static_cast<std::uint16_t>(random())
+                                                 : types[below(static_cast<std::uint32_t>(types.size()))];
         const std::uint32_t length = below(4) == 0 ? below(600) : below(64);
         std::vector<std::uint8_t> bytes(length);
         for (std::uint8_t& byte : bytes) byte = static_cast<std::uint8_t>(random());

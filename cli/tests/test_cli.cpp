@@ -1,0 +1,198 @@
+// delvane-cli end to end over the demo data the build generates.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "cli/cli.h"
+
+namespace delvane::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kDemo = fs::path(DELVANE_BINARY_DIR) / "demo-data";
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scratch_ = fs::path(DELVANE_TEST_TMP) /
+                   ("cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(scratch_);
+        fs::create_directories(scratch_);
+        settings_ = (scratch_ / "dlvn.ini").string();
+    }
+    // Runs with the demo's client settings and a settings file of the test's own.
+    Result Run(std::vector<std::string> args) {
+        args.insert(args.begin() + 1, {"--settings", settings_, "=" + (kDemo / "client.ini").string()});
+        std::ostringstream out, err;
+        int status = cli::Run(args, out, err);
+        return {status, out.str(), err.str()};
+    }
+    fs::path scratch_;
+    std::string settings_;
+};
+
+TEST_F(CliTest, DumpsChosenNodes) {
+    Result info = Run({"dump", "--node", "Local", "--node", "Machine Information"});
+    ASSERT_EQ(info.status, kExitOk) << info.err;
+    EXPECT_EQ(info.out, "\n(server-information \n    (build-version 166)    ; Release 5.x\n    (data-directory \"" +
+                            (kDemo / "local").string() + "\"))\n");
+
+    Result history = Run({"dump", "--node", "Local", "--node", "Acme Disc", "--node", "Database Information",
+                          "--node", "Replication History"});
+    ASSERT_EQ(history.status, kExitOk) << history.err;
+    const std::string historyStart =
+              "\n(replication-history     ; 3 entries\n"
+              "    (entry     ; #0\n"
+              "        (replication-time <2026-01-12 08:00:02.00 +01:00>)    ; 040005CF:E0516688\n"
+              "        (access-level Manager)\n"
+              "        (access-flags Server)\n"
+              "        (direction Receive)\n"
+              "        (server-file \"CN=Sales/O=Acme!!discuss.vdb\"))\n"
+              "    (entry     ; #1\n"
+              "        (replication-time <2026-01-12 08:00:05.00 +01:00>)    ; 040005CF:E05167B4\n"
+              "        (acc";
+    EXPECT_EQ(history.out.substr(0, historyStart.size()), historyStart);
+
+    // A note found by the start of its label, with its note information.
+    Result note = Run({"dump", "--node", "Local", "--node", "Acme Disc", "--node", "Documents", "--node", "Osprey"});
+    ASSERT_EQ(note.status, kExitOk) << note.err;
+    const std::string noteStart =
+        "\n(note Document \"Osprey retrospective - CN=Chen Wei/OU=Research/O=Acme\")\n(note-id 0x94)\n"
+        "(class Document)\n(giid ";
+    EXPECT_EQ(note.out.substr(0, noteStart.size()), noteStart);
+    EXPECT_NE(note.out.find("UNID is 040005CE811EC800080005CF7640B000"), std::string::npos);
+}
+
+TEST_F(CliTest, CollapsedDataAndDepth) {
+    Result shallow = Run({"dump", "--node", "Local", "--node", "Acme Disc", "--node", "Documents"});
+    Result deep = Run({"dump", "--node", "Local", "--node", "Acme Disc", "--node", "Documents", "--collapsed",
+                       "--depth", "1"});
+    ASSERT_EQ(deep.status, kExitOk) << deep.err;
+    EXPECT_EQ(shallow.out.find("(note "), std::string::npos);  // not expanded without --collapsed
+    EXPECT_NE(deep.out.find("(note Document \"Osprey retrospective"), std::string::npos);
+    EXPECT_EQ(deep.out.find("(item "), std::string::npos);  // the notes' items are one level deeper
+    Result items = Run({"dump", "--node", "Local", "--node", "Acme Disc", "--node", "Documents", "--node", "Osprey",
+                        "--collapsed", "--depth", "1"});
+    EXPECT_NE(items.out.find("(item \"Subject\""), std::string::npos);
+}
+
+TEST_F(CliTest, JsonHasTheSameFields) {
+    Result json = Run({"dump", "--json", "--node", "Local", "--node", "Machine Information"});
+    ASSERT_EQ(json.status, kExitOk) << json.err;
+    auto doc = nlohmann::json::parse(json.out);
+    const auto& group = doc["fields"][0];
+    EXPECT_EQ(group["field"], "server-information");
+    EXPECT_EQ(group["fields"][0]["field"], "build-version");
+    EXPECT_EQ(group["fields"][0]["value"], "166");
+    EXPECT_EQ(group["fields"][0]["comments"][0], "Release 5.x");
+}
+
+TEST_F(CliTest, NewDocumentAndPaths) {
+    Result roots = Run({"dump", "--node", "Servers", "--collapsed", "--depth", "1"});
+    ASSERT_EQ(roots.status, kExitOk) << roots.err;
+    EXPECT_NE(roots.out.find("(server \"Sales/Acme\")"), std::string::npos);
+    Result server = Run({"dump", "Sales!!", "--collapsed", "--depth", "1"});
+    ASSERT_EQ(server.status, kExitOk) << server.err;
+    EXPECT_NE(server.out.find("(build-version 147)"), std::string::npos);
+    Result database = Run({"dump", "mail/alee.vdb"});
+    ASSERT_EQ(database.status, kExitOk) << database.err;
+    EXPECT_EQ(database.out, "\n(title \"\")\n(path \"mail/alee.vdb\")\n");  // the title is known once opened
+    Result opened = Run({"dump", "mail/alee.vdb", "--collapsed", "--depth", "1"});
+    EXPECT_EQ(opened.out.substr(0, 28), "\n(database \"Ann Lee\")\n(title");
+    Result broken = Run({"dump", "a!!b!!c"});
+    ASSERT_EQ(broken.status, kExitOk) << broken.err;
+    EXPECT_NE(broken.out.find("(text \"Couldn't parse a!!b!!c: Invalid network path\")"), std::string::npos);
+}
+
+TEST_F(CliTest, SelectNotesAddsASelector) {
+    Result selected = Run({"dump", "--node", "Local", "--node", "Acme Disc", "--select-notes",
+                           "Status = \"Closed\"", "--collapsed", "--depth", "1"});
+    ASSERT_EQ(selected.status, kExitOk) << selected.err;
+    EXPECT_NE(selected.out.find("(formula {Status = \"Closed\"})"), std::string::npos);
+    EXPECT_NE(selected.out.find("(note Document \"Osprey retrospective"), std::string::npos);
+    EXPECT_EQ(selected.out.find("Falcon launch"), std::string::npos);
+    Result limited = Run({"dump", "--node", "Local", "--node", "Acme Disc", "--select-notes", "", "--kinds",
+                          "documents,design", "--limit", "3", "--collapsed", "--depth", "1"});
+    ASSERT_EQ(limited.status, kExitOk) << limited.err;
+    EXPECT_NE(limited.out.find("(limit 3)"), std::string::npos);
+    std::size_t notes = 0;
+    for (std::size_t at = limited.out.find("\n(note "); at != std::string::npos; at = limited.out.find("\n(note ", at + 1))
+        ++notes;
+    EXPECT_EQ(notes, 3u);
+}
+
+TEST_F(CliTest, ExtractsAnAttachmentByteForByte) {
+    auto target = scratch_ / "out.txt";
+    // Item labels with values tell the three attachments of the note apart.
+    Result extract = Run({"extract", "--set", "Document Nodes/IncludeItemValue=1", "--node", "Local", "--node", "mail",
+                          "--node", "Ann Lee", "--node", "Documents", "--node", "Kick-off", "--node",
+                          "$FILE  -  readme", "--to", target.string()});
+    ASSERT_EQ(extract.status, kExitOk) << extract.err;
+    auto read = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    EXPECT_EQ(read(target), read(fs::path(DELVANE_SOURCE_DIR) / "corvel/demo/files/readme.txt"));
+    Result wrong = Run({"extract", "--node", "Local", "--node", "Machine", "--to", target.string()});
+    EXPECT_EQ(wrong.status, kExitFailed);
+    EXPECT_NE(wrong.err.find("is not a file attachment item"), std::string::npos);
+}
+
+TEST_F(CliTest, FailuresGiveOneLineAndAStatus) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"dump", "--node", "Nowhere"}, kExitNotFound, "no node \"Nowhere\"; the nodes at this level are:\n  Recently Velled"},
+        {{"dump", "--node", "Local", "--node", "A"}, kExitNotFound, "more than one node starts with \"A\""},
+        {{"dump", "--depth", "x"}, kExitUsage, "--depth wants a number"},
+        {{"dump", "--bogus"}, kExitUsage, "unknown option --bogus"},
+        {{"dump", "--set", "nokey"}, kExitUsage, "--set wants SECTION/KEY=VALUE"},
+        {{"dump", "one", "two"}, kExitUsage, "only one PATH"},
+        {{"extract", "--node", "Local"}, kExitUsage, "extract wants --to FILE"},
+        {{"dump", "--node", "Local", "--select-notes", "x"}, kExitFailed, "needs a database node"},
+        {{"dump", "--node", "Local", "--node", "Acme Disc", "--select-notes", "(("}, kExitFailed, "Formula"},
+        {{"dump", "--node", "Local", "--node", "Acme Disc", "--select-notes", "", "--since", "3 weeks"}, kExitFailed,
+         "Invalid time interval"},
+    };
+    for (const Case& c : cases) {
+        Result r = Run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args.back();
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::Run({"dump", "=" + (scratch_ / "missing.ini").string()}, out, err), kExitFailed);
+    EXPECT_NE(err.str().find("Couldn't initialize Corvel: Cannot read the client settings file"), std::string::npos);
+    fs::create_directories(scratch_ / "folder.ini");
+    EXPECT_EQ(cli::Run({"dump", "--settings", (scratch_ / "folder.ini").string()}, out, err), kExitFailed);
+    EXPECT_EQ(cli::Run({}, out, err), kExitUsage);
+}
+
+TEST_F(CliTest, HeadlessRunsChangeNoSettingsAndNoStore) {
+    std::ofstream(settings_) << "[Delvane]\nHiddenTypes=k\n";
+    auto store = kDemo / "local" / "discuss.vdb";
+    auto storeTime = fs::last_write_time(store);
+    Result r = Run({"dump", "--node", "Local", "--node", "Acme Disc", "--collapsed", "--depth", "2"});
+    ASSERT_EQ(r.status, kExitOk) << r.err;
+    EXPECT_EQ(r.out.find("(server-information"), std::string::npos);  // hidden by the settings
+    std::ifstream in(settings_);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "[Delvane]\nHiddenTypes=k\n");
+    EXPECT_EQ(fs::last_write_time(store), storeTime);
+    // --set wins for the run only.
+    Result shown = Run({"dump", "--set", "Delvane/HiddenTypes=", "--node", "Local", "--collapsed", "--depth", "1"});
+    EXPECT_NE(shown.out.find("(server-information"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace delvane::cli
