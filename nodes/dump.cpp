@@ -1,5 +1,6 @@
 #include "nodes/dump.h"
 
+#include <algorithm>
 #include <fstream>
 #include <vector>
 
@@ -20,8 +21,10 @@ CDumpWriter::CDumpWriter(std::ostream& out, const CInfoOptions* options) : CInfo
 void CDumpWriter::PutText(std::string_view text) { out_ << text; }
 
 void CDumpWriter::PutEndLine() {
+    static const std::string kBlanks(256, ' ');
     out_ << '\n';
-    for (int i = 0; i < indent_; ++i) out_ << ' ';
+    for (int left = indent_; left > 0; left -= static_cast<int>(kBlanks.size()))
+        out_.write(kBlanks.data(), std::min<std::streamsize>(left, static_cast<std::streamsize>(kBlanks.size())));
 }
 
 void CDumpWriter::OnBeginField() {

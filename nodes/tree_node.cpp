@@ -234,7 +234,7 @@ void CTypedNode::SetLabelFromVarset(std::string_view text) {
 }
 
 int CTypedNode::Compare(const CTreeListNode& other) const {
-    const auto* typed = dynamic_cast<const CTypedNode*>(&other);
+    const CTypedNode* typed = const_cast<CTreeListNode&>(other).AsTypedNode();
     if (!typed) return 1;
     if (type_ != typed->type_) return type_ < typed->type_ ? -1 : 1;
     return CompareNoCase(label_, typed->label_);

@@ -1,9 +1,11 @@
 // The text form of time-dates: "2026-12-12 14:05:09.21 +01:00" and its parts.
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <ctime>
 #include <vector>
 
 #include "conversions/text_output.h"
@@ -53,51 +55,95 @@ TIME_FIELDS NowIn(int zone, int dst) {
     return f;
 }
 
+// The machine's offset from UTC now. Reading the zone rules is costly and the
+// answer changes only at a daylight-saving switch or with the TZ setting, so
+// it is asked again once a minute or when TZ changes.
+int MachineOffsetMinutes() {
+    static std::int64_t minute = -1;
+    static std::string zoneSetting;
+    static int offset = 0;
+    std::int64_t current = static_cast<std::int64_t>(std::time(nullptr)) / 60;
+    const char* tz = std::getenv("TZ");
+    std::string setting = tz ? tz : "";
+    if (current != minute || setting != zoneSetting) {
+        offset = OffsetMinutes(NowIn(kZoneOwn, 0));
+        minute = current;
+        zoneSetting = setting;
+    }
+    return offset;
+}
+
 // ---- Writing ----------------------------------------------------------------
 
-// A non-negative number zero-padded to `width` digits.
-std::string Padded(int value, std::size_t width) {
-    std::string digits = std::to_string(value);
-    return std::string(width > digits.size() ? width - digits.size() : 0, '0') + digits;
+// Appends a non-negative number zero-padded to `width` digits. Stamps are
+// formatted by the hundred thousand in dumps, so no temporaries are made.
+void AppendPadded(std::string& out, int value, std::size_t width) {
+    char digits[16];
+    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    std::size_t length = static_cast<std::size_t>(end - digits);
+    if (width > length) out.append(width - length, '0');
+    out.append(digits, length);
 }
 
-std::string DateText(const TIME_FIELDS& t, std::uint8_t part, int currentYear) {
+void AppendDate(std::string& out, const TIME_FIELDS& t, std::uint8_t part, int currentYear) {
     bool withYear = part == kTimeDateFull || part == kTimeDateDPartial ||
                     (part == kTimeDateCPartial && t.year != currentYear);
-    std::string text = withYear ? Padded(t.year, 4) + "-" : "";
-    text += Padded(t.month, 2);
-    if (part != kTimeDateDPartial) text += "-" + Padded(t.day, 2);
-    return text;
+    if (withYear) {
+        AppendPadded(out, t.year, 4);
+        out += '-';
+    }
+    AppendPadded(out, t.month, 2);
+    if (part != kTimeDateDPartial) {
+        out += '-';
+        AppendPadded(out, t.day, 2);
+    }
 }
 
-std::string TimeText(const TIME_FIELDS& t, std::uint8_t part) {
-    std::string text = Padded(t.hour, 2) + ":" + Padded(t.minute, 2);
-    if (part == kTimeTimeFull) text += ":" + Padded(t.second, 2) + "." + Padded(t.hundredth, 2);
-    return text;
+void AppendTime(std::string& out, const TIME_FIELDS& t, std::uint8_t part) {
+    AppendPadded(out, t.hour, 2);
+    out += ':';
+    AppendPadded(out, t.minute, 2);
+    if (part == kTimeTimeFull) {
+        out += ':';
+        AppendPadded(out, t.second, 2);
+        out += '.';
+        AppendPadded(out, t.hundredth, 2);
+    }
 }
 
-std::string ZoneText(int minutes) {
+void AppendZone(std::string& out, int minutes) {
     int magnitude = std::abs(minutes);
-    return (minutes < 0 ? "-" : "+") + Padded(magnitude / 60, 2) + ":" + Padded(magnitude % 60, 2);
+    out += minutes < 0 ? '-' : '+';
+    AppendPadded(out, magnitude / 60, 2);
+    out += ':';
+    AppendPadded(out, magnitude % 60, 2);
 }
 
 // The parts the format asks for, separated by blanks. "Today" and "the
 // current year" are judged in the stamp's own zone, like the clock shown.
 std::string FieldsText(const TIME_FIELDS& t, const TFMT& format) {
-    TIME_FIELDS now = NowIn(t.zone, t.dst);
-    bool today = t.year == now.year && t.month == now.month && t.day == now.day;
+    // Only the relative formats look at today's date.
+    const bool needsNow = format.Structure == kTimeStructCDateTime || format.Date == kTimeDateCPartial;
+    TIME_FIELDS now = needsNow ? NowIn(t.zone, t.dst) : TIME_FIELDS{};
+    bool today = needsNow && t.year == now.year && t.month == now.month && t.day == now.day;
     bool withDate = format.Structure != kTimeStructTime && !(format.Structure == kTimeStructCDateTime && today);
     bool withTime = format.Structure != kTimeStructDate;
     bool withZone = format.Zone == kTimeZoneAlways ||
-                    (format.Zone == kTimeZoneSometimes && OffsetMinutes(t) != OffsetMinutes(NowIn(kZoneOwn, 0)));
+                    (format.Zone == kTimeZoneSometimes && OffsetMinutes(t) != MachineOffsetMinutes());
     std::string text;
-    auto append = [&text](const std::string& part) {
+    text.reserve(32);
+    auto separate = [&text] {
         if (!text.empty()) text += ' ';
-        text += part;
     };
-    if (withDate) append(DateText(t, format.Date, now.year));
-    if (withTime) append(TimeText(t, format.Time));
-    if (withZone) append(ZoneText(OffsetMinutes(t)));
+    if (withDate) AppendDate(text, t, format.Date, now.year);
+    if (withTime) {
+        separate();
+        AppendTime(text, t, format.Time);
+    }
+    if (withZone) {
+        separate();
+        AppendZone(text, OffsetMinutes(t));
+    }
     return text;
 }
 

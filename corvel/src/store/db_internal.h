@@ -11,6 +11,7 @@
 
 #include "corvel/types.h"
 #include "formula/note_source.h"
+#include "store/sqlite_util.h"
 
 namespace corvel::detail {
 
@@ -51,6 +52,7 @@ struct Database {
     ResolvedPath path;
     sqlite3* sql = nullptr;  // nullptr for a directory
     StoreInfo info;
+    StatementCache statements;
     // The object read last stays open: SQLite then finds later ranges of a
     // large object without walking its page chain from the start each time.
     sqlite3_blob* objectBlob = nullptr;
@@ -95,7 +97,7 @@ extern const char* const kNoteColumns;
 // False when a column has the wrong kind or size (a damaged row).
 bool ReadNoteRow(sqlite3_stmt* stmt, NoteRow* row);
 // The row of note `id`; ERR_NOTE_NOT_FOUND when there is none.
-STATUS ReadNote(sqlite3* sql, NOTEID id, NoteRow* row);
+STATUS ReadNote(Database& db, NOTEID id, NoteRow* row);
 
 // The value (type word first) and facts of an item of an open note.
 struct ItemAccess {

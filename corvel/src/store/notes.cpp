@@ -29,6 +29,8 @@ struct OpenNoteData final : FormulaNoteSource {
     DBHANDLE db = 0;
     NoteRow row;
     std::vector<NoteItem> items;
+    // The responses are looked up when first asked for: most opens never do.
+    bool responsesLoaded = false;
     MEMHANDLE responses = 0;  // ID table, owned
     std::uint32_t responseCount = 0;
 
@@ -66,8 +68,9 @@ Registry<OpenNoteData>& Notes() {
 }
 
 // Builds the ID table of the note's responses.
-STATUS LoadResponses(sqlite3* sql, OpenNoteData* note) {
-    Statement s(sql, "SELECT note_id FROM notes WHERE parent_id = ? AND is_stub = 0 ORDER BY note_id");
+STATUS LoadResponses(Database& db, OpenNoteData* note) {
+    auto lease = db.statements.Get(db.sql, "SELECT note_id FROM notes WHERE parent_id = ? AND is_stub = 0 ORDER BY note_id");
+    Statement& s = *lease;
     if (!s.ok()) return StatusFromSqlite(s.rc());
     s.Bind(1, static_cast<std::int64_t>(note->row.id));
     std::vector<NOTEID> ids;
@@ -75,12 +78,18 @@ STATUS LoadResponses(sqlite3* sql, OpenNoteData* note) {
     while ((rc = s.Step()) == SQLITE_ROW) ids.push_back(static_cast<NOTEID>(s.Int(0)));
     if (rc != SQLITE_DONE) return StatusFromSqlite(rc);
     note->responseCount = static_cast<std::uint32_t>(ids.size());
+    note->responsesLoaded = true;
     if (ids.empty()) return 0;
     return NewIdTable(ids, "note responses", /*owned=*/true, &note->responses);
 }
 
-STATUS LoadItems(sqlite3* sql, std::uint32_t flags, OpenNoteData* note) {
-    Statement s(sql, "SELECT name, flags, value, modified FROM items WHERE note_id = ? ORDER BY position");
+STATUS LoadItems(Database& db, std::uint32_t flags, OpenNoteData* note) {
+    // A summary-only open leaves the other items in the file.
+    auto lease = db.statements.Get(
+        db.sql, (flags & kOpenSummary)
+                    ? "SELECT name, flags, value, modified FROM items WHERE note_id = ? AND (flags & 4) != 0 ORDER BY position"
+                    : "SELECT name, flags, value, modified FROM items WHERE note_id = ? ORDER BY position");
+    Statement& s = *lease;
     if (!s.ok()) return StatusFromSqlite(s.rc());
     s.Bind(1, static_cast<std::int64_t>(note->row.id));
     int rc;
@@ -92,7 +101,6 @@ STATUS LoadItems(sqlite3* sql, std::uint32_t flags, OpenNoteData* note) {
         if (size < 2 || size > 0xFFFFFFFFu || name.size() > kMaxItemName) return ERR_BAD_NOTE;
         std::uint16_t type = static_cast<std::uint16_t>(value[0] | (value[1] << 8));
         auto itemFlags = static_cast<std::uint16_t>(s.Int(1));
-        if ((flags & kOpenSummary) && !(itemFlags & kItemSummary)) continue;
         if ((flags & kOpenNoObjects) && type == kTypeObject) continue;
         if (note->items.size() >= 0xFFFF) return ERR_TOO_MANY_ITEMS;
         NoteItem item{std::move(name), itemFlags, type, 0, static_cast<std::uint32_t>(size), note->row.modified};
@@ -152,8 +160,9 @@ void CloseAllStoreHandles() {
 }
 
 // Reads the row of note `id`; ERR_NOTE_NOT_FOUND when there is none.
-STATUS ReadNote(sqlite3* sql, NOTEID id, NoteRow* row) {
-    Statement s(sql, std::string("SELECT ") + kNoteColumns + " FROM notes WHERE note_id = ?");
+STATUS ReadNote(Database& db, NOTEID id, NoteRow* row) {
+    auto lease = db.statements.Get(db.sql, std::string("SELECT ") + kNoteColumns + " FROM notes WHERE note_id = ?");
+    Statement& s = *lease;
     if (!s.ok()) return StatusFromSqlite(s.rc());
     s.Bind(1, static_cast<std::int64_t>(id));
     int rc = s.Step();
@@ -175,10 +184,9 @@ STATUS OpenNoteExtended(DBHANDLE handle, NOTEID id, std::uint32_t flags, NOTEHAN
     if (STATUS s = detail::StoreOf(handle, &db)) return s;
     auto data = std::make_unique<detail::OpenNoteData>();
     data->db = handle;
-    if (STATUS s = detail::ReadNote(db->sql, id, &data->row)) return s;
+    if (STATUS s = detail::ReadNote(*db, id, &data->row)) return s;
     if (data->row.isStub) return ERR_NOTE_DELETED;
-    if (STATUS s = detail::LoadItems(db->sql, flags, data.get())) return s;
-    if (STATUS s = detail::LoadResponses(db->sql, data.get())) return s;
+    if (STATUS s = detail::LoadItems(*db, flags, data.get())) return s;
     *note = detail::Notes().Add(std::move(data));
     return 0;
 }
@@ -189,7 +197,7 @@ STATUS GetNoteInfoById(DBHANDLE handle, NOTEID id, ORIGINATORID* oid, TIMEDATE* 
     detail::Database* db = nullptr;
     if (STATUS s = detail::StoreOf(handle, &db)) return s;
     detail::NoteRow row;
-    if (STATUS s = detail::ReadNote(db->sql, id, &row)) return s;
+    if (STATUS s = detail::ReadNote(*db, id, &row)) return s;
     if (oid) *oid = row.Oid();
     if (modified) *modified = row.modified;
     if (noteClass) *noteClass = row.noteClass;
@@ -200,7 +208,8 @@ STATUS GetNoteInfoByUnid(DBHANDLE handle, const UNID& unid, NOTEID* id, ORIGINAT
                          std::uint16_t* noteClass) {
     detail::Database* db = nullptr;
     if (STATUS s = detail::StoreOf(handle, &db)) return s;
-    detail::Statement s(db->sql, std::string("SELECT ") + detail::kNoteColumns + " FROM notes WHERE unid = ?");
+    auto lease = db->statements.Get(db->sql, std::string("SELECT ") + detail::kNoteColumns + " FROM notes WHERE unid = ?");
+    detail::Statement& s = *lease;
     if (!s.ok()) return detail::StatusFromSqlite(s.rc());
     s.BindBlob(1, &unid, sizeof unid);
     int rc = s.Step();
@@ -216,9 +225,14 @@ STATUS GetNoteInfoByUnid(DBHANDLE handle, const UNID& unid, NOTEID* id, ORIGINAT
 }
 
 STATUS GetNoteHeader(NOTEHANDLE handle, std::uint16_t field, void* out) {
-    const detail::OpenNoteData* note = detail::FindNote(handle);
+    detail::OpenNoteData* note = detail::FindNote(handle);
     if (!note) return ERR_INVALID_HANDLE;
     if (!out) return ERR_BAD_ARGUMENT;
+    if ((field == kNoteResponseCount || field == kNoteResponses) && !note->responsesLoaded) {
+        detail::Database* db = nullptr;
+        if (STATUS s = detail::StoreOf(note->db, &db)) return s;
+        if (STATUS s = detail::LoadResponses(*db, note)) return s;
+    }
     const detail::NoteRow& r = note->row;
     auto put = [out](const auto& value) {
         std::memcpy(out, &value, sizeof value);

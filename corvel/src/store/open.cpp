@@ -53,6 +53,7 @@ std::uint32_t ToU32(std::uint64_t v) { return v > 0xFFFFFFFFull ? 0xFFFFFFFFu : 
 }  // namespace
 
 Database::~Database() {
+    statements.Clear();
     if (objectBlob) sqlite3_blob_close(objectBlob);
     if (sql) sqlite3_close_v2(sql);
 }

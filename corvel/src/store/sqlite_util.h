@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,6 +93,52 @@ class Statement {
    private:
     sqlite3_stmt* stmt_ = nullptr;
     int rc_ = SQLITE_MISUSE;
+};
+
+// Prepared statements kept for the life of a connection, so that calls made
+// once per note do not parse their SQL again each time. A statement still in
+// use (a nested call) is lent as a fresh one instead.
+class StatementCache {
+   public:
+    class Lease {
+       public:
+        Lease(Statement* cached, bool* inUse, std::unique_ptr<Statement> own)
+            : cached_(cached), inUse_(inUse), own_(std::move(own)) {}
+        Lease(Lease&& o) noexcept : cached_(o.cached_), inUse_(o.inUse_), own_(std::move(o.own_)) {
+            o.cached_ = nullptr;
+            o.inUse_ = nullptr;
+        }
+        ~Lease() {
+            if (cached_) cached_->Reset();
+            if (inUse_) *inUse_ = false;
+        }
+        Statement& operator*() const { return own_ ? *own_ : *cached_; }
+        Statement* operator->() const { return &**this; }
+
+       private:
+        Statement* cached_;
+        bool* inUse_;
+        std::unique_ptr<Statement> own_;
+    };
+
+    Lease Get(sqlite3* db, const std::string& sql) {
+        std::unique_ptr<Entry>& entry = entries_[sql];
+        if (!entry) {
+            entry = std::make_unique<Entry>();
+            entry->statement.Prepare(db, sql);
+        }
+        if (entry->inUse || !entry->statement.ok()) return Lease(nullptr, nullptr, std::make_unique<Statement>(db, sql));
+        entry->inUse = true;
+        return Lease(&entry->statement, &entry->inUse, nullptr);
+    }
+    void Clear() { entries_.clear(); }
+
+   private:
+    struct Entry {
+        Statement statement;
+        bool inUse = false;
+    };
+    std::unordered_map<std::string, std::unique_ptr<Entry>> entries_;
 };
 
 inline int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }

@@ -1,0 +1,108 @@
+// Dumping the "Documents" node of a 100,000-note database (every note node
+// created, labelled by its form's window-title formula and described), against
+// the engine's plain search over the same notes, in one run.
+//
+// Peak memory of the dump alone: run the printed delvane-cli command under
+// /usr/bin/time -v (the benchmark prints it once the store is built).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "cli/cli.h"
+#include "corvel/corvel.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kNotes = 100000;
+
+struct BenchStore {
+    fs::path dir, clientSettings, settings;
+};
+
+const BenchStore& Store() {
+    static const BenchStore store = [] {
+        BenchStore s;
+        s.dir = fs::temp_directory_path() / "delvane-bench-dump";
+        fs::create_directories(s.dir / "data");
+        s.clientSettings = s.dir / "client.ini";
+        s.settings = s.dir / "dlvn.ini";
+        std::ofstream(s.clientSettings) << "[Corvel]\nDirectory=data\n";
+        std::ofstream(s.settings) << "";
+        std::unique_ptr<corvel::StoreWriter> writer;
+        corvel::StoreWriter::Create((s.dir / "data" / "big.vdb").string(), {}, true, &writer);
+        const std::string title = "Subject & \" - \" & From";
+        corvel::FORMULAHANDLE formula = 0;
+        std::uint16_t length = 0;
+        corvel::CompileFormula(title.c_str(), static_cast<std::uint16_t>(title.size()), &formula, &length, nullptr,
+                               nullptr, nullptr);
+        const auto* code = static_cast<const std::uint8_t*>(corvel::LockMemHandle(formula));
+        corvel::NoteSpec form;
+        form.noteClass = corvel::kNoteClassForm;
+        form.items = {{"$TITLE", corvel::kItemSummary, corvel::MakeTextValue("Memo")},
+                      {"$WindowTitle", 0, corvel::MakeRawValue(corvel::kTypeFormula, corvel::Bytes(code, code + length))}};
+        writer->AddNote(form);
+        corvel::FreeMemHandle(formula);
+        for (int i = 0; i < kNotes; ++i) {
+            corvel::NoteSpec note;
+            note.items = {{"Form", corvel::kItemSummary, corvel::MakeTextValue("Memo")},
+                          {"Subject", corvel::kItemSummary, corvel::MakeTextValue("Note number " + std::to_string(i))},
+                          {"From", corvel::kItemSummary, corvel::MakeTextValue("CN=Ann Lee/O=Acme")},
+                          {"Size", corvel::kItemSummary, corvel::MakeNumberValue(i)},
+                          {"Body", 0, corvel::MakeTextValue(std::string(300, 'b'))}};
+            writer->AddNote(note);
+        }
+        writer->Commit();
+        std::cerr << "peak memory of the dump alone: /usr/bin/time -v build/cli/delvane-cli dump --settings "
+                  << s.settings.string() << " =" << s.clientSettings.string()
+                  << " big.vdb --node big.vdb --node Documents --collapsed --depth 1 > /dev/null\n";
+        return s;
+    }();
+    return store;
+}
+
+void BM_PlainSearch(benchmark::State& state) {
+    const BenchStore& s = Store();
+    corvel::InitClientLibraryWithSettings(s.clientSettings.c_str());
+    corvel::DBHANDLE db = 0;
+    corvel::OpenDatabase("big.vdb", &db);
+    for (auto _ : state) {
+        std::size_t matches = 0;
+        auto callback = [](void* context, const corvel::SEARCH_MATCH*, const corvel::ITEM_TABLE*) -> corvel::STATUS {
+            ++*static_cast<std::size_t*>(context);
+            return 0;
+        };
+        corvel::VDBSearch(db, 0, nullptr, 3, corvel::kNoteClassDocument, nullptr, callback, &matches, nullptr);
+        benchmark::DoNotOptimize(matches);
+    }
+    corvel::CloseDatabase(db);
+    corvel::TermClientLibrary();
+}
+
+void BM_CliDumpDocuments(benchmark::State& state) {
+    const BenchStore& s = Store();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::ostringstream out, err;
+        int status = delvane::cli::Run({"dump", "--settings", s.settings.string(), "=" + s.clientSettings.string(),
+                                        "big.vdb", "--node", "big.vdb", "--node", "Documents", "--collapsed", "--depth", "1"},
+                                       out, err);
+        if (status != 0) {
+            state.SkipWithError(err.str().c_str());
+            return;
+        }
+        bytes = out.str().size();
+    }
+    state.counters["output_MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+BENCHMARK(BM_PlainSearch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CliDumpDocuments)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
