@@ -12,7 +12,7 @@
 #include "items/item_icons.h"
 #include "items/item_values.h"
 #include "items/object_nodes.h"
-#include "items/varset_text.h"
+#include "nodes/varset_text.h"
 #include "nodes/info_writer.h"
 #include "store/error_node.h"
 #include "store/store_context.h"

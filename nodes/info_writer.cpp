@@ -1,4 +1,5 @@
 #include "nodes/info_writer.h"
+#include "nodes/varset_text.h"
 
 #include <cstdio>
 #include <vector>
@@ -32,21 +33,6 @@ constexpr int kColumnAfterNewline = 99999;
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-// The string in the native character set; unchanged when it cannot be converted.
-std::string ConvertFromVarset(std::string_view data) {
-    std::string out(data.size() * 2, '\0');
-    std::size_t length = 0;
-    corvel::STATUS status = corvel::TranslateCharset(corvel::kCharsetVarsetToUtf8, data.data(), data.size(),
-                                                     out.data(), out.size(), &length);
-    if (status == corvel::ERR_BUFFER_TOO_SMALL && length > out.size()) {
-        out.resize(length);
-        status = corvel::TranslateCharset(corvel::kCharsetVarsetToUtf8, data.data(), data.size(), out.data(),
-                                          out.size(), &length);
-    }
-    if (status != 0) return std::string(data);
-    out.resize(length);
-    return out;
-}
 
 }  // namespace
 
@@ -252,7 +238,7 @@ void CInfoWriter::AddErrorTextField(const char* name, StringId message, ...) {
 void CInfoWriter::WriteString(std::string_view data, Quotes quotes, bool verbatim) {
     std::string converted;
     if (options_->showConvertFromVarset) {
-        converted = ConvertFromVarset(data);
+        converted = VarsetToUtf8(data);
         data = converted;
     }
     if (!verbatim && options_->showStringsAsHex) {

@@ -1,4 +1,5 @@
 #include "nodes/tree_node.h"
+#include "nodes/varset_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -215,23 +216,7 @@ void CTypedNode::SetLabelRes(StringId format, ...) {
     va_end(args);
 }
 
-void CTypedNode::SetLabelFromVarset(std::string_view text) {
-    std::string converted(text.size() * 2, '\0');
-    std::size_t length = 0;
-    corvel::STATUS status = corvel::TranslateCharset(corvel::kCharsetVarsetToUtf8, text.data(), text.size(),
-                                                     converted.data(), converted.size(), &length);
-    if (status == corvel::ERR_BUFFER_TOO_SMALL && length > converted.size()) {
-        converted.resize(length);
-        status = corvel::TranslateCharset(corvel::kCharsetVarsetToUtf8, text.data(), text.size(), converted.data(),
-                                          converted.size(), &length);
-    }
-    if (status != 0) {
-        SetLabel(text);
-        return;
-    }
-    converted.resize(length);
-    SetLabel(converted);
-}
+void CTypedNode::SetLabelFromVarset(std::string_view text) { SetLabel(VarsetToUtf8(text)); }
 
 int CTypedNode::Compare(const CTreeListNode& other) const {
     const CTypedNode* typed = const_cast<CTreeListNode&>(other).AsTypedNode();

@@ -12,7 +12,7 @@
 #include "nodes/cancel.h"
 #include "nodes/info_writer.h"
 #include "store/error_node.h"
-#include "items/varset_text.h"
+#include "nodes/varset_text.h"
 #include "store/note_classes.h"
 #include "store/note_title.h"
 #include "store/summary_display.h"

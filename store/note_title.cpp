@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "app/strings.h"
-#include "items/varset_text.h"
+#include "nodes/varset_text.h"
 #include "corvel/conversions.h"
 #include "corvel/database.h"
 #include "corvel/formula.h"

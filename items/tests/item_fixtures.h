@@ -17,34 +17,13 @@
 #include "store/error_node.h"
 #include "store/note_context.h"
 #include "store/store_context.h"
+#include "tests/fixtures/store_document.h"
 
 namespace delvane::testing {
 
 using corvel::testing::Item;
 using corvel::testing::Note;
 using corvel::testing::Stamp;
-
-class TestDocument : public HeadlessDocument, public StoreContext {
-public:
-    NoteOptions options;
-    MapSettings settings;
-    std::vector<std::uint32_t> hints;  // what the document was asked to send
-
-    void UpdateAllViews(std::uint32_t hint) override {
-        hints.push_back(hint);
-        HeadlessDocument::UpdateAllViews(hint);
-    }
-
-    const NoteOptions& GetNoteOptions() const override { return options; }
-    DatabaseTitleType GetDatabaseTitleType() const override { return kDatabaseTitle; }
-    void RecordDatabase(const RecentDatabaseEntry&) override {}
-    void RecordServer(const std::string&) override {}
-    std::vector<RecentDatabaseEntry> RecentDatabases() const override { return {}; }
-    std::vector<std::string> RecentServers() const override { return {}; }
-    std::shared_ptr<RecentNotesList> RecentNotesOf(std::uint32_t, std::uint32_t) override { return nullptr; }
-    std::uint16_t ClientBuildNumber() override { return 0; }
-    SettingsStore& Settings() override { return settings; }
-};
 
 // A note node over an open note (closed with the node): its children are the
 // note's items, as the store's note node makes them.

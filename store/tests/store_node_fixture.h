@@ -22,52 +22,10 @@
 #include "nodes/headless.h"
 #include "nodes/settings.h"
 #include "store/store_context.h"
+#include "tests/fixtures/store_document.h"
 
 namespace delvane::testing {
 
-class MemoryRecentNotes : public RecentNotesList {
-public:
-    void Add(corvel::NOTEID id) override {
-        std::erase(ids, id);
-        ids.insert(ids.begin(), id);
-    }
-    std::vector<corvel::NOTEID> Entries() const override { return ids; }
-
-    std::vector<corvel::NOTEID> ids;
-};
-
-class TestDocument : public HeadlessDocument, public StoreContext {
-public:
-    const NoteOptions& GetNoteOptions() const override { return noteOptions; }
-    DatabaseTitleType GetDatabaseTitleType() const override { return titleType; }
-    void RecordDatabase(const RecentDatabaseEntry& entry) override {
-        std::erase_if(databases, [&](const RecentDatabaseEntry& e) {
-            return e.identityHigh == entry.identityHigh && e.identityLow == entry.identityLow;
-        });
-        databases.insert(databases.begin(), entry);
-    }
-    void RecordServer(const std::string& name) override {
-        std::erase(servers, name);
-        servers.insert(servers.begin(), name);
-    }
-    std::vector<RecentDatabaseEntry> RecentDatabases() const override { return databases; }
-    std::vector<std::string> RecentServers() const override { return servers; }
-    std::shared_ptr<RecentNotesList> RecentNotesOf(std::uint32_t high, std::uint32_t low) override {
-        auto& list = notes[{high, low}];
-        if (!list) list = std::make_shared<MemoryRecentNotes>();
-        return list;
-    }
-    std::uint16_t ClientBuildNumber() override { return clientBuild; }
-    SettingsStore& Settings() override { return settings; }
-
-    NoteOptions noteOptions;
-    DatabaseTitleType titleType = kDatabaseTitle;
-    std::vector<RecentDatabaseEntry> databases;
-    std::vector<std::string> servers;
-    std::map<std::pair<std::uint32_t, std::uint32_t>, std::shared_ptr<MemoryRecentNotes>> notes;
-    std::uint16_t clientBuild = 166;
-    MapSettings settings;
-};
 
 class StoreNodeTest : public corvel::testing::StoreTest {
 protected:

@@ -22,6 +22,7 @@
 #include "nodes/settings.h"
 #include "store/database_context.h"
 #include "store/store_context.h"
+#include "tests/fixtures/store_document.h"
 #include "store/title_cache.h"
 
 namespace delvane::testing {
@@ -30,32 +31,6 @@ using corvel::testing::Item;
 using corvel::testing::Note;
 using corvel::testing::Stamp;
 
-class MemoryRecentNotes : public RecentNotesList {
-public:
-    void Add(corvel::NOTEID id) override {
-        std::erase(ids, id);
-        ids.insert(ids.begin(), id);
-    }
-    std::vector<corvel::NOTEID> Entries() const override { return ids; }
-    std::vector<corvel::NOTEID> ids;
-};
-
-class TestDocument : public HeadlessDocument, public StoreContext {
-public:
-    const NoteOptions& GetNoteOptions() const override { return options; }
-    DatabaseTitleType GetDatabaseTitleType() const override { return kDatabaseTitle; }
-    void RecordDatabase(const RecentDatabaseEntry&) override {}
-    void RecordServer(const std::string&) override {}
-    std::vector<RecentDatabaseEntry> RecentDatabases() const override { return {}; }
-    std::vector<std::string> RecentServers() const override { return {}; }
-    std::shared_ptr<RecentNotesList> RecentNotesOf(std::uint32_t, std::uint32_t) override { return recentNotes; }
-    std::uint16_t ClientBuildNumber() override { return 0; }
-    SettingsStore& Settings() override { return settings; }
-
-    NoteOptions options;
-    MapSettings settings;
-    std::shared_ptr<MemoryRecentNotes> recentNotes = std::make_shared<MemoryRecentNotes>();
-};
 
 // The node that stands for the database: note sets and notes go below it.
 class TestDatabaseNode : public CNoteNode {

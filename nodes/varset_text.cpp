@@ -1,4 +1,4 @@
-#include "items/varset_text.h"
+#include "nodes/varset_text.h"
 
 #include "corvel/conversions.h"
 #include "corvel/status.h"
