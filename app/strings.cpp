@@ -223,6 +223,7 @@ constexpr StringEntry kStrings[] = {
     {kStrMenuOptions, "&Options..."},
     {kStrMenuFind, "&Find..."},
     {kStrMenuDumpToFile, "&Dump to File..."},
+    {kStrMenuExtractFile, "Extract &File..."},
 };
 
 constexpr bool IsStrictlySorted() {

@@ -256,6 +256,7 @@ enum StringId : std::uint16_t {
     kStrMenuOptions = 32801,
     kStrMenuFind = 32805,
     kStrMenuDumpToFile = 32806,
+    kStrMenuExtractFile = 32807,
 };
 
 // The text of a string id; an empty text for an id the table does not hold.

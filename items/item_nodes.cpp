@@ -14,7 +14,9 @@
 #include "items/object_nodes.h"
 #include "nodes/varset_text.h"
 #include "nodes/info_writer.h"
+#include "nodes/host.h"
 #include "store/error_node.h"
+#include "store/report_status.h"
 #include "store/store_context.h"
 #include "store/versioned_entry.h"
 
@@ -320,6 +322,22 @@ bool CanExtractItemAttachment(const VNItemObject& item) {
 std::string AttachmentFileName(const VNItemObject& item) {
     const VNItem::Value value(item);
     return VarsetToUtf8(ReadObjectDescriptor(value.Bytes(), value.Length()).fileName);
+}
+
+std::optional<CommandState> VNItemObject::GetCommandState(CommandId command) {
+    if (command == CommandId::kExtractFile) return CommandState{CanExtractItemAttachment(*this), MenuText(command)};
+    return VNItem::GetCommandState(command);
+}
+
+bool VNItemObject::OnCommand(CommandId command) {
+    if (command != CommandId::kExtractFile) return VNItem::OnCommand(command);
+    Host* host = CurrentHost();
+    if (!host || !CanExtractItemAttachment(*this)) return true;
+    SaveFileRequest request{LoadString(kStrExtractFileTitle), AttachmentFileName(*this), {}};
+    // Cancelling the question extracts nothing and reports nothing.
+    if (!host->AskSaveFile(request)) return true;
+    if (corvel::STATUS status = ExtractItemAttachment(*this, request.path)) ReportStatus(status, kStrCannotExtractFile);
+    return true;
 }
 
 corvel::STATUS ExtractItemAttachment(const VNItemObject& item, const std::string& path) {

@@ -96,6 +96,9 @@ public:
     using VNItem::VNItem;
     bool IsExpandable() const override { return true; }
     void AddChildren() override;
+    // "Extract File": asks the host where to save, extracts, reports a failure.
+    std::optional<CommandState> GetCommandState(CommandId command) override;
+    bool OnCommand(CommandId command) override;
 };
 
 // Extract File: enabled for an Object item whose object is a file.

@@ -17,6 +17,7 @@ enum class CommandId : std::uint16_t {
     kWhatsThis = 32800,
     kFind = 32805,
     kDumpToFile = 32806,
+    kExtractFile = 32807,
 };
 
 struct CommandState {

@@ -46,6 +46,12 @@ void HeadlessHost::ShowMessage(std::string_view text, std::string_view title, Me
     messages_ << title << ": " << text << '\n';
 }
 
+bool HeadlessHost::AskSaveFile(SaveFileRequest& request) {
+    if (!saveFileAnswer_) return false;
+    request.path = *saveFileAnswer_;
+    return true;
+}
+
 bool HeadlessHost::AskDumpOptions(DumpRequest& request) {
     if (!dumpAnswer_) return false;
     request = *dumpAnswer_;

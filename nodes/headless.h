@@ -86,11 +86,14 @@ public:
 
     // What the dump dialog answers; nothing means Cancel.
     void SetDumpAnswer(std::optional<DumpRequest> answer) { dumpAnswer_ = std::move(answer); }
+    // The path the save-file question answers; nothing means Cancel.
+    void SetSaveFileAnswer(std::optional<std::string> path) { saveFileAnswer_ = std::move(path); }
     // Stands for a press of the cancel key (safe to call from a signal handler).
     void RequestCancel() { cancelRequested_ = true; }
 
     void ShowMessage(std::string_view text, std::string_view title, MessageKind kind) override;
     bool AskDumpOptions(DumpRequest& request) override;
+    bool AskSaveFile(SaveFileRequest& request) override;
     void ShowHelp(std::uint32_t context) override;
     bool PollCancelKey() override { return cancelRequested_.exchange(false); }
     void PumpMessages() override {}
@@ -101,6 +104,7 @@ public:
 private:
     std::ostream& messages_;
     std::optional<DumpRequest> dumpAnswer_;
+    std::optional<std::string> saveFileAnswer_;
     std::atomic<bool> cancelRequested_{false};
 };
 

@@ -17,6 +17,14 @@ enum class MessageKind { kError, kInformation };
 enum class MessageButtons { kOk, kOkCancel, kYesNo, kYesNoCancel, kRetryCancel };
 enum class MessageAnswer { kOk, kCancel, kYes, kNo, kRetry };
 
+// A save-file question: the dialog's title and the proposed file name; the
+// chosen path comes back. The dialog asks before replacing a file.
+struct SaveFileRequest {
+    std::string title;
+    std::string proposedName;
+    std::string path;
+};
+
 // The answers of the "Dump To File" dialog.
 struct DumpRequest {
     std::string path;
@@ -33,6 +41,8 @@ public:
     virtual MessageAnswer AskMessage(std::string_view text, MessageButtons buttons);
     // Shows the dump dialog on `request`; false when the user cancels.
     virtual bool AskDumpOptions(DumpRequest& request) = 0;
+    // Asks where to save a file; false when the user cancels.
+    virtual bool AskSaveFile(SaveFileRequest& request) = 0;
     virtual void ShowHelp(std::uint32_t context) = 0;
 
     // Whether Ctrl is held down now (it inverts some choices while expanding).

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <iterator>
 
 #include "corvel/status.h"
 #include "items/item_nodes.h"
+#include "nodes/headless.h"
 #include "items/object_nodes.h"
 #include "items/tests/item_fixtures.h"
 #include "items/tests/value_samples.h"
@@ -170,6 +172,30 @@ TEST_F(ObjectNodes, ExtractFileWritesTheAttachmentByteForByte) {
     EXPECT_FALSE(std::filesystem::exists(refused));
     // A place that cannot be written fails with the engine's status.
     EXPECT_NE(ExtractItemAttachment(file, (root_ / "missing" / "x.bin").string()), 0);
+}
+
+// The menu command: enabled for files only, asks where to save, reports a
+// failure, and does nothing when the question is cancelled.
+TEST_F(ObjectNodes, ExtractFileCommandAsksTheHost) {
+    std::ostringstream messages;
+    HeadlessHost host(messages);
+    InstallHost(&host);
+    TestNote& note = NoteWithAttachment(Pattern(300));
+    VNItemObject& file = ObjectItem(note, 0);
+    VNItemObject& later = ObjectItem(note, 1);
+    EXPECT_EQ(file.GetCommandState(CommandId::kExtractFile), (CommandState{true, "Extract &File..."}));
+    EXPECT_FALSE(later.GetCommandState(CommandId::kExtractFile)->enabled);
+    const auto target = root_ / "chosen.bin";
+    EXPECT_TRUE(file.OnCommand(CommandId::kExtractFile));  // no answer: cancelled
+    EXPECT_FALSE(std::filesystem::exists(target));
+    host.SetSaveFileAnswer(target.string());
+    EXPECT_TRUE(file.OnCommand(CommandId::kExtractFile));
+    EXPECT_EQ(std::filesystem::file_size(target), 300u);
+    EXPECT_TRUE(messages.str().empty());
+    host.SetSaveFileAnswer((root_ / "missing" / "x.bin").string());
+    file.OnCommand(CommandId::kExtractFile);
+    EXPECT_NE(messages.str().find("Error: Couldn't extract file: "), std::string::npos) << messages.str();
+    InstallHost(nullptr);
 }
 
 }  // namespace
