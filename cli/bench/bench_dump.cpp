@@ -83,11 +83,29 @@ void BM_PlainSearch(benchmark::State& state) {
     corvel::TermClientLibrary();
 }
 
+// Counts what is written and keeps none of it, as a dump to /dev/null.
+class CountingBuffer : public std::streambuf {
+public:
+    std::size_t bytes = 0;
+
+protected:
+    int_type overflow(int_type c) override {
+        ++bytes;
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char*, std::streamsize n) override {
+        bytes += static_cast<std::size_t>(n);
+        return n;
+    }
+};
+
 void BM_CliDumpDocuments(benchmark::State& state) {
     const BenchStore& s = Store();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        std::ostringstream out, err;
+        CountingBuffer buffer;
+        std::ostream out(&buffer);
+        std::ostringstream err;
         int status = delvane::cli::Run({"dump", "--settings", s.settings.string(), "=" + s.clientSettings.string(),
                                         "big.vdb", "--node", "big.vdb", "--node", "Documents", "--collapsed", "--depth", "1"},
                                        out, err);
@@ -95,7 +113,7 @@ void BM_CliDumpDocuments(benchmark::State& state) {
             state.SkipWithError(err.str().c_str());
             return;
         }
-        bytes = out.str().size();
+        bytes = buffer.bytes;
     }
     state.counters["output_MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
