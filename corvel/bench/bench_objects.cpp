@@ -17,7 +17,7 @@ constexpr std::uint32_t kChunk = 4096;
 
 struct ObjectData {
     fs::path plainFile;
-    corvel::DBHANDLE db = 0;
+    fs::path clientSettings;
 };
 
 const ObjectData& Data() {
@@ -41,8 +41,7 @@ const ObjectData& Data() {
         note.items.push_back(item);
         writer->AddNote(note);
         writer->Commit();
-        corvel::InitClientLibraryWithSettings((dir / "client.ini").c_str());
-        corvel::OpenDatabase("objects.vdb", &d.db);
+        d.clientSettings = dir / "client.ini";
         return d;
     }();
     return data;
@@ -50,11 +49,16 @@ const ObjectData& Data() {
 
 void BM_ReadObjectInChunks(benchmark::State& state) {
     const ObjectData& d = Data();
+    // Each benchmark of the program starts the library on its own data.
+    corvel::TermClientLibrary();
+    corvel::InitClientLibraryWithSettings(d.clientSettings.c_str());
+    corvel::DBHANDLE db = 0;
+    corvel::OpenDatabase("objects.vdb", &db);
     for (auto _ : state) {
         std::uint64_t sum = 0;
         for (std::uint32_t offset = 0; offset < kObjectBytes; offset += kChunk) {
             corvel::MEMHANDLE chunk = 0;
-            if (corvel::ReadObject(d.db, 1, offset, kChunk, &chunk) != 0) {
+            if (corvel::ReadObject(db, 1, offset, kChunk, &chunk) != 0) {
                 state.SkipWithError("ReadObject failed");
                 return;
             }
@@ -65,6 +69,7 @@ void BM_ReadObjectInChunks(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kObjectBytes);
+    corvel::CloseDatabase(db);
 }
 
 void BM_ReadPlainFileInChunks(benchmark::State& state) {

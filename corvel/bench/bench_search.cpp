@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 constexpr int kNotes = 100000;
 constexpr int kSummaryItems = 10;
 
-// Builds the database once per process and opens the library on it.
-const fs::path& BenchData() {
+// Builds the database once per process.
+const fs::path& BenchFiles() {
     static const fs::path dir = [] {
         fs::path d = fs::temp_directory_path() / "corvel-bench-search";
         fs::create_directories(d / "data");
@@ -37,10 +37,16 @@ const fs::path& BenchData() {
             }
             writer->Commit();
         }
-        corvel::InitClientLibraryWithSettings((d / "client.ini").c_str());
         return d;
     }();
     return dir;
+}
+
+// Starts the library on the benchmark's data (each benchmark of the program
+// starts it on its own).
+void BenchData() {
+    corvel::TermClientLibrary();
+    corvel::InitClientLibraryWithSettings((BenchFiles() / "client.ini").c_str());
 }
 
 void BM_VDBSearchWithSummaries(benchmark::State& state) {
@@ -94,7 +100,7 @@ void BM_VDBSearchWithFormula(benchmark::State& state) {
 }
 
 void BM_PlainSqliteRead(benchmark::State& state) {
-    const fs::path& dir = BenchData();
+    const fs::path& dir = BenchFiles();
     sqlite3* sql = nullptr;
     sqlite3_open_v2((dir / "data" / "big.vdb").c_str(), &sql, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* stmt = nullptr;
