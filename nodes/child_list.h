@@ -1,30 +1,46 @@
-// The children of a node, in order, owned by the list. Held as a height-
-// balanced (AVL) tree keyed by position, threaded through the children
-// themselves, so that inserting anywhere, finding a child's index and finding
-// the sorted place of a newcomer take logarithmic time even for nodes with
-// hundreds of thousands of children.
+// The children of a node, in order, owned by the list. The order is held in
+// blocks of a few hundred entries, each a child's sort-key prefix and its
+// address side by side, so that finding the sorted place of a newcomer reads
+// a few contiguous arrays instead of following pointers through children
+// scattered in memory: inserting stays cheap even for nodes with hundreds of
+// thousands of children.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace delvane {
 
 class CTreeListNode;
+class ChildList;
 
-// A child's place in its parent's list (kept inside the child). The fields
-// a sorted insertion reads at every level come first, together with the sort
-// key's prefix, so that most comparisons touch one cache line per child.
+// The node type and the first 15 bytes of the label with ASCII letters
+// folded, big-endian: ordered like Compare wherever two prefixes differ.
+struct SortPrefix {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    bool operator==(const SortPrefix&) const = default;
+    auto operator<=>(const SortPrefix&) const = default;
+};
+
+struct ChildEntry {
+    SortPrefix prefix;
+    CTreeListNode* node = nullptr;
+};
+
+// A run of consecutive children.
+struct ChildBlock {
+    ChildList* list = nullptr;
+    std::size_t index = 0;  // the block's place in its list
+    std::vector<ChildEntry> entries;
+};
+
+// A child's place in its parent's list (kept inside the child).
 struct ChildLinks {
-    CTreeListNode* left = nullptr;
-    CTreeListNode* right = nullptr;
-    std::uint32_t leftCount = 0;  // children in the left subtree
-    std::int32_t balance = 0;  // height of the left subtree minus the right one's: -1, 0 or 1
-    // The node type and the first 15 bytes of the label with ASCII letters
-    // folded, big-endian: ordered like Compare wherever two prefixes differ.
-    std::uint64_t sortPrefix[2] = {0, 0};
-    CTreeListNode* up = nullptr;
+    SortPrefix sortPrefix;
+    ChildBlock* block = nullptr;  // nullptr while the node is in no list
     CTreeListNode* previous = nullptr;
     CTreeListNode* next = nullptr;
 };
@@ -43,13 +59,15 @@ public:
     static CTreeListNode* Next(const CTreeListNode& child);
     static CTreeListNode* Previous(const CTreeListNode& child);
     static std::size_t IndexOf(const CTreeListNode& child);
+    // Takes a child's new sort key into its list's copy of it.
+    static void KeyChanged(const CTreeListNode& child);
 
-    // Where a new child goes: its index, the free link below `parent`
-    // (nullptr: the list is empty) and its neighbours.
+    // Where a new child goes: its index, the block and the place in it (an
+    // empty list has no block yet), and its neighbours.
     struct Place {
         std::size_t index = 0;
-        CTreeListNode* parent = nullptr;
-        bool asLeft = false;
+        std::size_t block = 0;
+        std::size_t offset = 0;
         CTreeListNode* previous = nullptr;
         CTreeListNode* next = nullptr;
     };
@@ -62,12 +80,21 @@ public:
     CTreeListNode& Insert(const Place& place, std::unique_ptr<CTreeListNode> child);
     std::unique_ptr<CTreeListNode> Remove(CTreeListNode& child);
 
-    // Whether every child's balance and left count agree with its subtrees
-    // and no subtree is more than one level higher than its sibling.
+    // Whether the blocks, their counts, the key copies and the sibling links
+    // agree with each other.
     bool IsConsistent() const;
 
 private:
-    CTreeListNode* root_ = nullptr;
+    // Children before block `block` (a Fenwick tree over the block sizes).
+    std::size_t ChildrenBefore(std::size_t block) const;
+    void CountChange(std::size_t block, std::ptrdiff_t delta);
+    // After blocks were added or removed: their indexes and the counts.
+    void Renumber(std::size_t from);
+    void SplitIfFull(std::size_t block);
+
+    std::vector<std::unique_ptr<ChildBlock>> blocks_;
+    std::vector<ChildEntry> lasts_;    // each block's last entry, for finding blocks
+    std::vector<std::size_t> counts_;  // Fenwick tree of the block sizes
     CTreeListNode* first_ = nullptr;
     CTreeListNode* last_ = nullptr;
     std::size_t count_ = 0;

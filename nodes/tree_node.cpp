@@ -136,11 +136,11 @@ int CTreeListNode::Compare(const CTreeListNode& /*other*/) const { return 0; }
 void CTreeListNode::SetSortKey(NodeType type, std::string_view label) {
     std::uint8_t bytes[16] = {type};
     for (std::size_t i = 0; i < 15 && i < label.size(); ++i) bytes[i + 1] = static_cast<std::uint8_t>(FoldCase(label[i]));
-    for (int half = 0; half < 2; ++half) {
-        std::uint64_t prefix = 0;
-        for (int i = 0; i < 8; ++i) prefix = (prefix << 8) | bytes[half * 8 + i];
-        links_.sortPrefix[half] = prefix;
-    }
+    std::uint64_t halves[2] = {0, 0};
+    for (int half = 0; half < 2; ++half)
+        for (int i = 0; i < 8; ++i) halves[half] = (halves[half] << 8) | bytes[half * 8 + i];
+    links_.sortPrefix = SortPrefix{halves[0], halves[1]};
+    ChildList::KeyChanged(*this);
 }
 
 bool CTreeListNode::LabelStartsWith(std::string_view prefix) const {

@@ -69,6 +69,8 @@ public:
     std::size_t GetChildCount() const { return children_.Size(); }
     // The node's index among its parent's children.
     std::size_t GetIndex() const { return ChildList::IndexOf(*this); }
+    // The prefix of the sort key (type and label) that orders siblings.
+    const SortPrefix& SortKey() const { return links_.sortPrefix; }
     int GetLevel() const { return level_; }
     int GetRow() const;
     Tree* GetTree() const { return tree_; }

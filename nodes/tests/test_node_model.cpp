@@ -128,9 +128,10 @@ TEST(Children, StayConsistentThroughInsertionsAndRemovals) {
     }
 }
 
-// Inserting anywhere and removing keep the list's tree balanced, so that
-// every operation stays logarithmic.
-TEST(Children, StayBalanced) {
+// Inserting anywhere (splitting full blocks), relabelling, and removing until
+// blocks empty keep the blocks, their counts, the key copies and the sibling
+// links in agreement.
+TEST(Children, BlocksStayConsistent) {
     ChildList list;
     std::vector<CTreeListNode*> nodes;
     std::mt19937 random(11);
@@ -160,6 +161,17 @@ TEST(Children, StayBalanced) {
         ASSERT_EQ(list.At(index), node);
     }
     EXPECT_EQ(index, list.Size());
+    // A relabelled child's key copy follows it.
+    static_cast<CTypedNode*>(list.At(1500))->SetLabel("relabelled");
+    static_cast<CTypedNode*>(list.Last())->SetLabel("last one");
+    EXPECT_TRUE(list.IsConsistent());
+    // Emptying the list from both ends drops every block.
+    for (int i = 0; list.Size() > 0; ++i) {
+        list.Remove(i % 2 ? *list.Last() : *list.First()).reset();
+        if (i % 97 == 0) ASSERT_TRUE(list.IsConsistent()) << i;
+    }
+    EXPECT_TRUE(list.IsConsistent());
+    EXPECT_EQ(list.At(0), nullptr);
 }
 
 TEST(Children, LevelsAncestryRowsAndSubtreesBuiltBeforehand) {
