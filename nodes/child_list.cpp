@@ -38,28 +38,28 @@ ChildList::~ChildList() {
 
 std::size_t ChildList::ChildrenBefore(std::size_t block) const {
     std::size_t sum = 0;
-    for (std::size_t i = block; i > 0; i -= i & (~i + 1)) sum += counts_[i - 1];
+    for (std::size_t i = block; i > 0; i -= i & (~i + 1)) sum += index_->counts[i - 1];
     return sum;
 }
 
 void ChildList::CountChange(std::size_t block, std::ptrdiff_t delta) {
-    for (std::size_t i = block + 1; i <= counts_.size(); i += i & (~i + 1))
-        counts_[i - 1] = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(counts_[i - 1]) + delta);
+    for (std::size_t i = block + 1; i <= index_->counts.size(); i += i & (~i + 1))
+        index_->counts[i - 1] = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(index_->counts[i - 1]) + delta);
 }
 
 void ChildList::Renumber(std::size_t from) {
-    lasts_.resize(blocks_.size());
-    for (std::size_t i = from; i < blocks_.size(); ++i) {
-        blocks_[i]->index = i;
-        if (!blocks_[i]->entries.empty()) lasts_[i] = blocks_[i]->entries.back();
+    index_->lasts.resize(index_->blocks.size());
+    for (std::size_t i = from; i < index_->blocks.size(); ++i) {
+        index_->blocks[i]->index = i;
+        if (!index_->blocks[i]->entries.empty()) index_->lasts[i] = index_->blocks[i]->entries.back();
     }
     // The counts are rebuilt whole: this happens once per split or emptied block.
-    const std::size_t n = blocks_.size();
-    counts_.assign(n, 0);
+    const std::size_t n = index_->blocks.size();
+    index_->counts.assign(n, 0);
     for (std::size_t i = 1; i <= n; ++i) {
-        counts_[i - 1] += blocks_[i - 1]->entries.size();
+        index_->counts[i - 1] += index_->blocks[i - 1]->entries.size();
         const std::size_t parent = i + (i & (~i + 1));
-        if (parent <= n) counts_[parent - 1] += counts_[i - 1];
+        if (parent <= n) index_->counts[parent - 1] += index_->counts[i - 1];
     }
 }
 
@@ -68,13 +68,13 @@ CTreeListNode* ChildList::At(std::size_t index) const {
     // Descends the counts to the block that holds the index.
     std::size_t block = 0;
     std::size_t remaining = index;
-    for (std::size_t step = std::bit_floor(blocks_.size()); step > 0; step >>= 1) {
-        if (block + step <= blocks_.size() && counts_[block + step - 1] <= remaining) {
+    for (std::size_t step = std::bit_floor(index_->blocks.size()); step > 0; step >>= 1) {
+        if (block + step <= index_->blocks.size() && index_->counts[block + step - 1] <= remaining) {
             block += step;
-            remaining -= counts_[block - 1];
+            remaining -= index_->counts[block - 1];
         }
     }
-    return blocks_[block]->entries[remaining].node;
+    return index_->blocks[block]->entries[remaining].node;
 }
 
 CTreeListNode* ChildList::Next(const CTreeListNode& child) { return child.links_.next; }
@@ -92,16 +92,16 @@ void ChildList::KeyChanged(const CTreeListNode& child) {
     const std::size_t offset = OffsetIn(*block, child);
     if (offset == block->entries.size()) return;
     block->entries[offset].prefix = child.SortKey();
-    if (offset + 1 == block->entries.size()) block->list->lasts_[block->index] = block->entries[offset];
+    if (offset + 1 == block->entries.size()) block->list->index_->lasts[block->index] = block->entries[offset];
 }
 
 ChildList::Place ChildList::PlaceAt(std::size_t index) const {
     Place place;
-    if (blocks_.empty()) return place;
+    if (count_ == 0) return place;
     place.index = std::min(index, count_);
     if (place.index == count_) {
-        place.block = blocks_.size() - 1;
-        place.offset = blocks_.back()->entries.size();
+        place.block = index_->blocks.size() - 1;
+        place.offset = index_->blocks.back()->entries.size();
         place.previous = last_;
         return place;
     }
@@ -114,13 +114,13 @@ ChildList::Place ChildList::PlaceAt(std::size_t index) const {
 
 ChildList::Place ChildList::SortedPlace(const CTreeListNode& newcomer) const {
     Place place;
-    if (blocks_.empty()) return place;
+    if (count_ == 0) return place;
     // The first block whose last child sorts after the newcomer holds its place.
-    auto block = std::partition_point(lasts_.begin(), lasts_.end(),
+    auto block = std::partition_point(index_->lasts.begin(), index_->lasts.end(),
                                       [&](const ChildEntry& last) { return !After(last, newcomer); });
-    if (block == lasts_.end()) return PlaceAt(count_);
-    place.block = static_cast<std::size_t>(block - lasts_.begin());
-    const std::vector<ChildEntry>& entries = blocks_[place.block]->entries;
+    if (block == index_->lasts.end()) return PlaceAt(count_);
+    place.block = static_cast<std::size_t>(block - index_->lasts.begin());
+    const std::vector<ChildEntry>& entries = index_->blocks[place.block]->entries;
     auto at = std::partition_point(entries.begin(), entries.end(),
                                    [&](const ChildEntry& entry) { return !After(entry, newcomer); });
     place.offset = static_cast<std::size_t>(at - entries.begin());
@@ -131,7 +131,7 @@ ChildList::Place ChildList::SortedPlace(const CTreeListNode& newcomer) const {
 }
 
 void ChildList::SplitIfFull(std::size_t index) {
-    ChildBlock& full = *blocks_[index];
+    ChildBlock& full = *index_->blocks[index];
     if (full.entries.size() <= kBlockCapacity) return;
     auto half = std::make_unique<ChildBlock>();
     half->list = this;
@@ -139,18 +139,19 @@ void ChildList::SplitIfFull(std::size_t index) {
     half->entries.assign(middle, full.entries.end());
     full.entries.erase(middle, full.entries.end());
     for (const ChildEntry& entry : half->entries) entry.node->links_.block = half.get();
-    blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(index) + 1, std::move(half));
+    index_->blocks.insert(index_->blocks.begin() + static_cast<std::ptrdiff_t>(index) + 1, std::move(half));
     Renumber(index);
 }
 
 CTreeListNode& ChildList::Insert(const Place& place, std::unique_ptr<CTreeListNode> child) {
     CTreeListNode* node = child.release();
-    if (blocks_.empty()) {
-        blocks_.push_back(std::make_unique<ChildBlock>());
-        blocks_.back()->list = this;
+    if (!index_) index_ = std::make_unique<Blocks>();
+    if (index_->blocks.empty()) {
+        index_->blocks.push_back(std::make_unique<ChildBlock>());
+        index_->blocks.back()->list = this;
         Renumber(0);
     }
-    ChildBlock& block = *blocks_[place.block];
+    ChildBlock& block = *index_->blocks[place.block];
     block.entries.insert(block.entries.begin() + static_cast<std::ptrdiff_t>(place.offset),
                          ChildEntry{node->SortKey(), node});
     ChildLinks& links = node->links_;
@@ -161,7 +162,7 @@ CTreeListNode& ChildList::Insert(const Place& place, std::unique_ptr<CTreeListNo
     (links.next ? links.next->links_.previous : last_) = node;
     ++count_;
     CountChange(place.block, 1);
-    lasts_[place.block] = block.entries.back();
+    index_->lasts[place.block] = block.entries.back();
     SplitIfFull(place.block);
     return *node;
 }
@@ -173,31 +174,33 @@ std::unique_ptr<CTreeListNode> ChildList::Remove(CTreeListNode& child) {
     block.entries.erase(block.entries.begin() + static_cast<std::ptrdiff_t>(OffsetIn(block, child)));
     --count_;
     if (block.entries.empty()) {
-        blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(index));
-        lasts_.erase(lasts_.begin() + static_cast<std::ptrdiff_t>(index));
+        index_->blocks.erase(index_->blocks.begin() + static_cast<std::ptrdiff_t>(index));
+        index_->lasts.erase(index_->lasts.begin() + static_cast<std::ptrdiff_t>(index));
         Renumber(index);
     } else {
         CountChange(index, -1);
-        lasts_[index] = block.entries.back();
+        index_->lasts[index] = block.entries.back();
     }
     (links.previous ? links.previous->links_.next : first_) = links.next;
     (links.next ? links.next->links_.previous : last_) = links.previous;
+    if (count_ == 0) index_.reset();
     links.block = nullptr;
     links.previous = links.next = nullptr;
     return std::unique_ptr<CTreeListNode>(&child);
 }
 
 bool ChildList::IsConsistent() const {
-    if (lasts_.size() != blocks_.size() || counts_.size() != blocks_.size()) return false;
+    if (!index_) return count_ == 0 && first_ == nullptr && last_ == nullptr;
+    if (index_->lasts.size() != index_->blocks.size() || index_->counts.size() != index_->blocks.size()) return false;
     const CTreeListNode* expected = first_;
     const CTreeListNode* previous = nullptr;
     std::size_t seen = 0;
-    for (std::size_t i = 0; i < blocks_.size(); ++i) {
-        const ChildBlock& block = *blocks_[i];
+    for (std::size_t i = 0; i < index_->blocks.size(); ++i) {
+        const ChildBlock& block = *index_->blocks[i];
         if (block.list != this || block.index != i || block.entries.empty() ||
             block.entries.size() > kBlockCapacity || ChildrenBefore(i) != seen)
             return false;
-        if (lasts_[i].node != block.entries.back().node || !(lasts_[i].prefix == block.entries.back().prefix))
+        if (index_->lasts[i].node != block.entries.back().node || !(index_->lasts[i].prefix == block.entries.back().prefix))
             return false;
         for (const ChildEntry& entry : block.entries) {
             const ChildLinks& links = entry.node->links_;

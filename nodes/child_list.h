@@ -92,9 +92,13 @@ private:
     void Renumber(std::size_t from);
     void SplitIfFull(std::size_t block);
 
-    std::vector<std::unique_ptr<ChildBlock>> blocks_;
-    std::vector<ChildEntry> lasts_;    // each block's last entry, for finding blocks
-    std::vector<std::size_t> counts_;  // Fenwick tree of the block sizes
+    // Most nodes are leaves: the blocks are made with the first child.
+    struct Blocks {
+        std::vector<std::unique_ptr<ChildBlock>> blocks;
+        std::vector<ChildEntry> lasts;    // each block's last entry, for finding blocks
+        std::vector<std::size_t> counts;  // Fenwick tree of the block sizes
+    };
+    std::unique_ptr<Blocks> index_;
     CTreeListNode* first_ = nullptr;
     CTreeListNode* last_ = nullptr;
     std::size_t count_ = 0;
