@@ -22,6 +22,7 @@
 #include "nodes/headless.h"
 #include "nodes/settings.h"
 #include "store/store_context.h"
+#include "tests/fixtures/node_text.h"
 #include "tests/fixtures/store_document.h"
 
 namespace delvane::testing {
@@ -66,26 +67,10 @@ protected:
     void Expand(CTreeListNode& node) { document_->GetTree().ExpandNode(node); }
 
     // The node's fields in the dump layout, with the document's options.
-    std::string Describe(CDocNode& node) {
-        std::ostringstream out;
-        CDumpWriter writer(out, &document_->InfoOptions());
-        writer.BeginOutput();
-        node.BeginDescribe(writer);
-        node.Describe(writer);
-        node.EndDescribe(writer);
-        writer.EndOutput();
-        return out.str();
-    }
+    std::string Describe(CDocNode& node) { return DescribedText(node, &document_->InfoOptions()); }
 
     // "type:label" of each child, in order.
-    static std::vector<std::string> Labels(const CTreeListNode& node) {
-        std::vector<std::string> labels;
-        for (CTreeListNode* child = node.GetFirstChild(); child; child = child->GetNextSibling()) {
-            const CTypedNode* typed = child->AsTypedNode();
-            labels.push_back(std::to_string(typed->GetType()) + ":" + std::string(typed->GetLabel()));
-        }
-        return labels;
-    }
+    static std::vector<std::string> Labels(const CTreeListNode& node) { return TypedChildLabels(node); }
 
     // The child labelled `label` (of class Node), or nullptr.
     template <class Node = CDocNode>

@@ -12,20 +12,12 @@
 #include "store/error_node.h"
 #include "store/report_status.h"
 #include "store/versioned_entry.h"
+#include "tests/fixtures/node_text.h"
 
 namespace delvane {
 namespace {
 
-std::string Described(CDocNode& node) {
-    std::ostringstream out;
-    CDumpWriter writer(out, nullptr);
-    writer.BeginOutput();
-    node.BeginDescribe(writer);
-    node.Describe(writer);
-    node.EndDescribe(writer);
-    writer.EndOutput();
-    return out.str();
-}
+using testing::DescribedText;
 
 TEST(ErrorNode, CarriesTheMessageAndDescribesTheStatus) {
     struct Case {
@@ -49,7 +41,7 @@ TEST(ErrorNode, CarriesTheMessageAndDescribesTheStatus) {
     };
     for (Case& c : cases) {
         EXPECT_EQ(c.node->GetLabel(), c.label);
-        EXPECT_EQ(Described(*c.node), c.description);
+        EXPECT_EQ(DescribedText(*c.node), c.description);
         EXPECT_EQ(c.node->GetType(), kNodeError);
         EXPECT_FALSE(c.node->IsExpandable());
     }

@@ -22,6 +22,7 @@
 #include "nodes/settings.h"
 #include "store/database_context.h"
 #include "store/store_context.h"
+#include "tests/fixtures/node_text.h"
 #include "tests/fixtures/store_document.h"
 #include "store/title_cache.h"
 
@@ -141,25 +142,9 @@ protected:
 };
 
 // Labels of a node's children, "type:label" each.
-inline std::vector<std::string> ChildLabels(const CTreeListNode& node) {
-    std::vector<std::string> labels;
-    for (CTreeListNode* child = node.GetFirstChild(); child; child = child->GetNextSibling()) {
-        const CTypedNode* typed = child->AsTypedNode();
-        labels.push_back(std::to_string(typed->GetType()) + ":" + std::string(typed->GetLabel()));
-    }
-    return labels;
-}
+inline std::vector<std::string> ChildLabels(const CTreeListNode& node) { return TypedChildLabels(node); }
 
 // A node's fields in the dump layout.
-inline std::string Described(CDocNode& node) {
-    std::ostringstream out;
-    CDumpWriter writer(out, nullptr);
-    writer.BeginOutput();
-    node.BeginDescribe(writer);
-    node.Describe(writer);
-    node.EndDescribe(writer);
-    writer.EndOutput();
-    return out.str();
-}
+inline std::string Described(CDocNode& node) { return DescribedText(node); }
 
 }  // namespace delvane::testing
