@@ -191,6 +191,14 @@ TEST(ItemValues, TextFormsAndListAccessStayInBounds) {
     EXPECT_EQ(ItemValueToText(kTypeText, "abcdef", 6, text, 4, ';'), 3);
     EXPECT_STREQ(text, "abc");
     EXPECT_EQ(ItemValueToText(kTypeComposite, "abcdef", 6, text, sizeof text, ';'), 0);
+    // Rich text: the Text records' text, paragraphs on lines of their own;
+    // a record that claims more than the value holds ends the text.
+    const std::uint8_t rich[] = {0x81, 0x02, 0x85, 0xFF, 11, 0, 0, 0, 0, 10, 'O', 'n', 'e', 0,
+                                 0x81, 0x02, 0x85, 0xFF, 10, 0, 0, 0, 0, 10, 'T', 'w', 0x85, 0xFF, 99, 0};
+    ItemValueToText(kTypeComposite, rich, sizeof rich, text, sizeof text, ';');
+    EXPECT_STREQ(text, "One\nTw");
+    for (std::uint32_t length = 0; length < sizeof rich; ++length)
+        ItemValueToText(kTypeComposite, rich, length, text, sizeof text, ';');
     Bytes range = MakeNumberRangeValue({1, 2}, {{3, 4}});
     ItemValueToText(kTypeNumberRange, range.data() + 2, static_cast<std::uint32_t>(range.size() - 2), text,
                     sizeof text, ';');

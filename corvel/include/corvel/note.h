@@ -88,7 +88,8 @@ STATUS QueryItem(NOTEHANDLE note, BLOCKID item, char* name, std::uint16_t nameSi
 
 // Text form of a value (the bytes after the type word, `length` of them):
 // text; list entries joined by `separator`; numbers and times as NumberToText
-// and TimeDateToText give them; a user id's name; other types give "".
+// and TimeDateToText give them; a user id's name; rich text's paragraphs
+// joined by line feeds; other types give "".
 // Writes at most bufferSize-1 characters and a terminator, returns the length.
 std::uint16_t ItemValueToText(std::uint16_t type, const void* value, std::uint32_t length, char* buffer,
                               std::uint16_t bufferSize, char separator);

@@ -65,6 +65,39 @@ void AddRangeList(Output& out, const std::uint8_t* v, std::uint32_t length, char
     }
 }
 
+std::uint32_t U32(const std::uint8_t* p) { return U16(p) | (static_cast<std::uint32_t>(U16(p + 2)) << 16); }
+
+// Rich text: the text of its Text records, paragraphs separated by line
+// feeds. Records open with a signature word whose high byte gives the header
+// form (0: 6 bytes with a 32-bit length, 0xFF: 4 bytes with a 16-bit length,
+// else 2 bytes with the length in the high byte) and start on even offsets.
+void AddRichText(Output& out, const std::uint8_t* v, std::uint32_t length) {
+    constexpr std::uint16_t kParagraph = 0x0081;
+    constexpr std::uint16_t kText = 0xFF85;
+    constexpr std::size_t kTextHeader = 8;  // header and font
+    bool firstParagraph = true;
+    for (std::size_t pos = 0; pos + 2 <= length;) {
+        const std::uint16_t signature = U16(v + pos);
+        const std::uint8_t form = static_cast<std::uint8_t>(signature >> 8);
+        std::size_t header = 2, recordLength = form;
+        std::uint16_t type = signature & 0xFF;
+        if (form == 0 || form == 0xFF) {
+            header = form == 0 ? 6 : 4;
+            if (length - pos < header) break;
+            recordLength = form == 0 ? U32(v + pos + 2) : U16(v + pos + 2);
+            type = signature;
+        }
+        if (recordLength < header || recordLength > length - pos) break;
+        if (type == kParagraph) {
+            if (!firstParagraph) out.Add('\n');
+            firstParagraph = false;
+        } else if (type == kText && recordLength >= kTextHeader) {
+            out.Add(reinterpret_cast<const char*>(v + pos + kTextHeader), recordLength - kTextHeader);
+        }
+        pos += recordLength + ((pos + recordLength) & 1);
+    }
+}
+
 }  // namespace
 
 std::uint16_t ItemValueToText(std::uint16_t type, const void* value, std::uint32_t length, char* buffer,
@@ -97,6 +130,7 @@ std::uint16_t ItemValueToText(std::uint16_t type, const void* value, std::uint32
         case kTypeUserId:
             if (length >= 8) out.Add(reinterpret_cast<const char*>(v), length - 8);
             break;
+        case kTypeComposite: AddRichText(out, v, length); break;
         default: break;
     }
     return out.Finish();
