@@ -13,30 +13,41 @@ namespace delvane {
 namespace {
 
 constexpr int kIndentStep = 4;
+constexpr std::size_t kBufferSize = 64 * 1024;
 
 }  // namespace
 
 CDumpWriter::CDumpWriter(std::ostream& out, const CInfoOptions* options) : CInfoWriter(options), out_(out) {}
 
-void CDumpWriter::PutText(std::string_view text) { out_ << text; }
+CDumpWriter::~CDumpWriter() { FlushOutput(); }
+
+void CDumpWriter::FlushOutput() {
+    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    buffer_.clear();
+}
+
+void CDumpWriter::Put(std::string_view text) {
+    buffer_ += text;
+    if (buffer_.size() >= kBufferSize) FlushOutput();
+}
+
+void CDumpWriter::PutText(std::string_view text) { Put(text); }
 
 void CDumpWriter::PutEndLine() {
-    static const std::string kBlanks(256, ' ');
-    out_ << '\n';
-    for (int left = indent_; left > 0; left -= static_cast<int>(kBlanks.size()))
-        out_.write(kBlanks.data(), std::min<std::streamsize>(left, static_cast<std::streamsize>(kBlanks.size())));
+    Put("\n");
+    buffer_.append(static_cast<std::size_t>(indent_), ' ');
 }
 
 void CDumpWriter::OnBeginField() {
     PutEndLine();
-    out_ << '(';
+    Put("(");
     indent_ += kIndentStep;
 }
 
 void CDumpWriter::OnFieldValue() { Space(); }
 
 void CDumpWriter::OnEndField() {
-    out_ << ')';
+    Put(")");
     if (indent_ >= kIndentStep) indent_ -= kIndentStep;
 }
 
@@ -44,9 +55,12 @@ void CDumpWriter::OnBeginList() { PutEndLine(); }
 
 void CDumpWriter::OnListItem() { PutEndLine(); }
 
-void CDumpWriter::OnBeginComment() { out_ << "    ; "; }
+void CDumpWriter::OnBeginComment() { Put("    ; "); }
 
-void CDumpWriter::OnEndOutput() { out_ << '\n'; }
+void CDumpWriter::OnEndOutput() {
+    Put("\n");
+    FlushOutput();
+}
 
 bool DescribeSubtree(CTreeListNode& node, CInfoWriter& writer, const DumpOptions& options) {
     CWorkingWindow window(kStrDumpingTitle);

@@ -16,6 +16,9 @@ class CTreeListNode;
 class CDumpWriter : public CInfoWriter {
 public:
     CDumpWriter(std::ostream& out, const CInfoOptions* options);
+    ~CDumpWriter() override;
+    // Writes what is buffered to the stream.
+    void FlushOutput();
 
 protected:
     void PutText(std::string_view text) override;
@@ -29,7 +32,11 @@ protected:
     void OnEndOutput() override;
 
 private:
+    // Written in large pieces: a dump is made of many small ones.
+    void Put(std::string_view text);
+
     std::ostream& out_;
+    std::string buffer_;
     int indent_ = 0;
 };
 

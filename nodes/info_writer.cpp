@@ -1,4 +1,5 @@
 #include "nodes/info_writer.h"
+#include "nodes/hex_text.h"
 #include "nodes/varset_text.h"
 
 #include <cstdio>
@@ -364,11 +365,16 @@ void CInfoWriter::WriteRgb(std::uint8_t red, std::uint8_t green, std::uint8_t bl
 
 // ---- Simple values ---------------------------------------------------------------------
 
-void CInfoWriter::WriteHex(std::uint32_t value) { Printf("0x%X", value); }
-void CInfoWriter::WriteHexByte(std::uint32_t value) { Printf("0x%02X", value & 0xFFu); }
-void CInfoWriter::WriteHexWord(std::uint32_t value) { Printf("0x%04X", value & 0xFFFFu); }
-void CInfoWriter::WriteHexDword(std::uint32_t value) { Printf("0x%08lX", static_cast<unsigned long>(value)); }
-void CInfoWriter::WriteHexLong(std::uint32_t value) { Printf("0x%lx", static_cast<unsigned long>(value)); }
+// "0x" and the digits: the forms "0x%X", "0x%02X", "0x%04X", "0x%08lX" and "0x%lx".
+void CInfoWriter::WriteHexDigits(std::uint32_t value, int width, bool upper) {
+    pending_ += "0x";
+    AppendHexDigits(pending_, value, width, upper);
+}
+void CInfoWriter::WriteHex(std::uint32_t value) { WriteHexDigits(value, 1, true); }
+void CInfoWriter::WriteHexByte(std::uint32_t value) { WriteHexDigits(value & 0xFFu, 2, true); }
+void CInfoWriter::WriteHexWord(std::uint32_t value) { WriteHexDigits(value & 0xFFFFu, 4, true); }
+void CInfoWriter::WriteHexDword(std::uint32_t value) { WriteHexDigits(value, 8, true); }
+void CInfoWriter::WriteHexLong(std::uint32_t value) { WriteHexDigits(value, 1, false); }
 void CInfoWriter::WriteUnsigned(std::uint32_t value) { WriteNumber(value); }
 void CInfoWriter::WriteUnsignedLong(std::uint32_t value) { WriteNumber(value); }
 void CInfoWriter::WriteSigned(std::int32_t value) { WriteNumber(value); }

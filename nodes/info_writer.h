@@ -225,6 +225,7 @@ private:
     void AppendV(const char* format, std::va_list args);
     void CommentV(const char* format, std::va_list args);
     void ErrorMessageV(corvel::STATUS status, StringId message, std::va_list args);
+    void WriteHexDigits(std::uint32_t value, int width, bool upper);
     DateOption EffectiveDateOption() const;
     void WriteUnitComments(double value, StringId unit);
 

@@ -10,6 +10,7 @@
 #include "corvel/status.h"
 #include "nodes/byte_reader.h"
 #include "nodes/info_writer.h"
+#include "nodes/hex_text.h"
 #include "nodes/value_tables.h"
 
 namespace delvane {
@@ -72,7 +73,12 @@ void CInfoWriter::WriteId64(const corvel::TIMEDATE& id, bool withTime) {
         WriteText("0");
         return;
     }
-    Printf("%08lX:%08lX", static_cast<unsigned long>(HighWord(id)), static_cast<unsigned long>(LowWord(id)));
+    // "%08lX:%08lX", high word first.
+    std::string text;
+    AppendHexDigits(text, HighWord(id), 8, true);
+    text += ':';
+    AppendHexDigits(text, LowWord(id), 8, true);
+    WriteText(text);
     if (withTime && !InComment()) {
         BeginComment();
         WriteTimeDate(id);

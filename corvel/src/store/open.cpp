@@ -160,7 +160,10 @@ STATUS OpenStoreFile(const std::string& absolute, sqlite3** sql, StoreInfo* info
         sqlite3_close_v2(db);
         return rc == SQLITE_CANTOPEN ? ERR_FILE_IO : StatusFromSqlite(rc);
     }
-    Exec(db, "PRAGMA query_only = 1");
+    // The shared lock is kept while the database is open: every statement
+    // would otherwise take and drop it and check the file for changes. Other
+    // readers are not hindered; stores are rewritten by replacing the file.
+    Exec(db, "PRAGMA query_only = 1; PRAGMA locking_mode = EXCLUSIVE");
     STATUS status = CheckSchema(db);
     if (!status) {
         Statement s(db, "SELECT title, categories, template_name, inherited_template, db_class, options, "
