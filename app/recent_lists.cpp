@@ -1,4 +1,5 @@
 #include "app/recent_lists.h"
+#include "nodes/tree.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -6,10 +7,6 @@
 
 namespace delvane {
 namespace {
-
-constexpr std::uint32_t kHintDatabases = 0x200;
-constexpr std::uint32_t kHintServers = 0x400;
-constexpr std::uint32_t kHintNotes = 0x800;
 
 constexpr std::size_t kTitleMax = 98;
 constexpr std::size_t kPathMax = 257;
@@ -61,11 +58,11 @@ void RecentDatabases::Add(const RecentDatabase& entry) {
     if (kept.title.size() > kTitleMax) kept.title.resize(kTitleMax);
     if (kept.path.size() > kPathMax) kept.path.resize(kPathMax);
     if (list_.Add(kept, [](const RecentDatabase& a, const RecentDatabase& b) { return a.identity == b.identity; }))
-        broadcast_(kHintDatabases);
+        broadcast_(kHintRecentDatabases);
 }
 
 void RecentDatabases::Remove(const DatabaseIdentity& identity) {
-    if (list_.Remove([&](const RecentDatabase& e) { return e.identity == identity; })) broadcast_(kHintDatabases);
+    if (list_.Remove([&](const RecentDatabase& e) { return e.identity == identity; })) broadcast_(kHintRecentDatabases);
 }
 
 RecentServers::RecentServers(SettingsFile& settings, HintBroadcaster broadcast)
@@ -84,7 +81,7 @@ void RecentServers::Save() {
 
 void RecentServers::Add(const std::string& name) {
     if (list_.Add(name.substr(0, 256), [](const std::string& a, const std::string& b) { return a == b; }))
-        broadcast_(kHintServers);
+        broadcast_(kHintRecentServers);
 }
 
 void RecentServers::Remove(const std::string& name) {
@@ -121,11 +118,11 @@ void RecentNotes::Save() {
 }
 
 void RecentNotes::Add(std::uint32_t noteId) {
-    if (list_.Add(noteId, [](std::uint32_t a, std::uint32_t b) { return a == b; })) broadcast_(kHintNotes);
+    if (list_.Add(noteId, [](std::uint32_t a, std::uint32_t b) { return a == b; })) broadcast_(kHintRecentNotes);
 }
 
 void RecentNotes::Remove(std::uint32_t noteId) {
-    if (list_.Remove([&](std::uint32_t e) { return e == noteId; })) broadcast_(kHintNotes);
+    if (list_.Remove([&](std::uint32_t e) { return e == noteId; })) broadcast_(kHintRecentNotes);
 }
 
 RecentNotesRegistry::RecentNotesRegistry(SettingsFile& settings, HintBroadcaster broadcast)
