@@ -1,7 +1,6 @@
 #include "app/application.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "app/document.h"
 #include "app/strings.h"
@@ -19,8 +18,6 @@
 
 namespace delvane {
 namespace {
-
-constexpr int kEditNumber = 892;
 
 // The library's message box request: kinds 0-4 are button sets, 5 and 6
 // answer 0 without a box.
@@ -106,18 +103,6 @@ std::uint16_t Application::ClientBuildNumber() {
         corvel::CloseDatabase(db);
     }
     return clientBuild_;
-}
-
-const std::string& Application::VersionString() {
-    static const std::string text = [] {
-        char version[128];
-        std::snprintf(version, sizeof version, LoadString(kStrVersionFormat), kEditNumber);
-        std::string out = std::string(version) + ",  for Corvel R6";
-        std::string date = LoadString(kStrBuildDate);
-        if (!date.empty()) out += ",  " + (date == "*" ? std::string("Sep 26 2002 *") : date);
-        return out;
-    }();
-    return text;
 }
 
 }  // namespace delvane

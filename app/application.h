@@ -57,9 +57,6 @@ public:
     // The local client's build number (the local address book's), asked once.
     std::uint16_t ClientBuildNumber();
 
-    // "Version 1.53 beta, edit 892,  for Corvel R6,  Sep 26 2002 *".
-    static const std::string& VersionString();
-
 private:
     ApplicationOptions options_;
     SettingsFile settings_;

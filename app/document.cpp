@@ -1,6 +1,5 @@
 #include "app/document.h"
 
-#include <algorithm>
 
 #include "app/application.h"
 #include "corvel/conversions.h"
@@ -74,13 +73,10 @@ void CDelvaneDoc::OpenPath(std::string_view path) {
     AddRootNode(*file ? MakeDatabaseRoot(*this, title_) : MakeServerRoot(*this, server));
 }
 
-void CDelvaneDoc::RemoveView(DocumentView* view) { views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end()); }
-
 void CDelvaneDoc::UpdateAllViews(std::uint32_t hint) {
     ForEachNode(Root(), [hint](CTreeListNode& node) {
         if (CDocNode* doc = node.AsDocNode()) doc->OnUpdateHint(hint);
     });
-    for (DocumentView* view : views_) view->OnDocumentUpdate(hint);
 }
 
 void CDelvaneDoc::RecordDatabase(const RecentDatabaseEntry& entry) {

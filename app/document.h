@@ -18,13 +18,6 @@ namespace delvane {
 class Application;
 class CTreeListNode;
 
-// What shows a document (a window's views): told of every update hint.
-class DocumentView {
-public:
-    virtual ~DocumentView() = default;
-    virtual void OnDocumentUpdate(std::uint32_t hint) = 0;
-};
-
 class CDelvaneDoc : public Document, public StoreContext {
 public:
     // Reads the window's options from the settings; the document keeps
@@ -44,23 +37,16 @@ public:
     const std::string& Title() const { return title_; }
     Tree& GetTree() { return *tree_; }
     CTreeRoot& Root() { return tree_->Root(); }
-    void AddView(DocumentView* view) { views_.push_back(view); }
-    void RemoveView(DocumentView* view);
-
-    TypeSet ShownTypes() const { return shown_; }
-    bool PlaceholdersOn() const { return placeholders_; }
-
     // ---- Document ----------------------------------------------------------
     TypeSet ActiveShownTypes() const override { return shown_; }
     TypeSet ActivePlaceholderTypes() const override { return placeholders_ ? shown_.Complement() : TypeSet(); }
     CDocNode* CurrentNode() const override { return current_; }
     void SetCurrentNode(CDocNode* node) override { current_ = node; }
-    // Every node of the tree, then every view, receives the hint.
+    // Every node of the tree receives the hint.
     void UpdateAllViews(std::uint32_t hint) override;
     bool RecordsRecentPlaces() const override { return recordsRecent_; }
     void SetRecordsRecentPlaces(bool record) override { recordsRecent_ = record; }
     const CInfoOptions& InfoOptions() const override { return infoOptions_; }
-    CInfoOptions& MutableInfoOptions() { return infoOptions_; }
     // The display filter and find commands belong to the window's front end,
     // which rebuilds the tree through its own views.
     void HideAllOfType(CDocNode& /*node*/) override {}
@@ -93,7 +79,6 @@ private:
     DatabaseTitleType databaseTitleType_ = kDatabaseTitle;
     bool recordsRecent_ = true;
     CDocNode* current_ = nullptr;
-    std::vector<DocumentView*> views_;
     std::unique_ptr<Tree> tree_;  // last: its nodes go first
 };
 

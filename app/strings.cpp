@@ -7,8 +7,6 @@ namespace delvane {
 namespace {
 
 constexpr StringEntry kStrings[] = {
-    {kStrVersionFormat, "Version 1.53 beta, edit %d"},
-    {kStrBuildDate, "*"},
     {kStrOpenFileFilter,
      "Corvel Databases (*.vdb)|*.vdb|Corvel Templates (*.vdt)|*.vdt|Other Corvel Files "
      "(*.vd2,*.vd3,*.vd4,*.vd5,*.vd6,*.vdk,*.dsk)|*.vd2;*.vd3;*.vd4;*.vd5;*.vd6;*.vdk;*.dsk|All Files "

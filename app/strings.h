@@ -11,9 +11,6 @@ namespace delvane {
 enum StringId : std::uint16_t {
     kStrNone = 0,  // an empty format (status messages without a text of ours)
 
-    // The version text.
-    kStrVersionFormat = 4,
-    kStrBuildDate = 5,
 
     // File dialogs and window titles.
     kStrOpenFileFilter = 32,

@@ -299,9 +299,9 @@ void CInfoWriter::AddNoteLinkField(const char* name, const NoteLink& link) {
     if (IsAllZero(link)) {
         WriteText("0");
     } else {
-        AddReplicaIdField("db-replica-id", link.replicaId, true);
-        AddUnidField("view-unid", link.view);
-        AddUnidField("note-unid", link.note);
+        AddReplicaIdField("db-replica-id", link.ReplicaID, true);
+        AddUnidField("view-unid", link.View);
+        AddUnidField("note-unid", link.Note);
     }
     EndField();
 }

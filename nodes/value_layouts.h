@@ -17,12 +17,7 @@ struct ColourValue {
 static_assert(sizeof(ColourValue) == 6);
 constexpr std::uint16_t kColourValueIsRgb = 0x1;
 
-struct NoteLink {
-    corvel::TIMEDATE replicaId;
-    corvel::UNID view;
-    corvel::UNID note;
-};
-static_assert(sizeof(NoteLink) == 40);
+using NoteLink = corvel::NOTELINK;
 
 struct RectSize {
     std::uint16_t width;

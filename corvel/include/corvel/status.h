@@ -18,14 +18,12 @@ constexpr STATUS ERR_NOT_INITIALIZED = 0x0005;
 constexpr STATUS ERR_ALREADY_INITIALIZED = 0x0006;
 constexpr STATUS ERR_SETTINGS_FILE = 0x0007;
 constexpr STATUS ERR_PATH_TOO_LONG = 0x0008;
-constexpr STATUS ERR_HANDLE_LOCKED = 0x0009;
 constexpr STATUS ERR_FILE_IO = 0x000A;
 // Package 1: conversions and control.
 constexpr STATUS ERR_BAD_DURATION = 0x0101;       // 257
 constexpr STATUS ERR_TIME_TEXT = 0x0102;
 constexpr STATUS ERR_TIME_RANGE = 0x0103;
 constexpr STATUS ERR_NUMBER_FORMAT = 0x0104;
-constexpr STATUS ERR_CHARSET = 0x0105;
 constexpr STATUS ERR_BAD_NETWORK_PATH = 0x0106;
 constexpr STATUS ERR_BAD_TIME_FORMAT = 0x0107;
 constexpr STATUS ERR_NO_SUCH_TABLE = 0x0108;
@@ -42,7 +40,6 @@ constexpr STATUS ERR_NEWER_FORMAT = 0x0208;
 constexpr STATUS ERR_NOTE_NOT_FOUND = 0x0210;
 constexpr STATUS ERR_NOTE_DELETED = 0x0211;
 constexpr STATUS ERR_BAD_NOTE = 0x0212;
-constexpr STATUS ERR_NOTE_TOO_LARGE = 0x0213;
 constexpr STATUS ERR_BAD_HEADER_FIELD = 0x0214;
 constexpr STATUS ERR_DUPLICATE_NOTE = 0x0215;
 constexpr STATUS ERR_ITEM_NOT_FOUND = 0x0222;     // 546: no (more) such item
@@ -60,7 +57,6 @@ constexpr STATUS ERR_OBJECT_MISSING = 0x0254;
 // Package 3: servers.
 constexpr STATUS ERR_UNKNOWN_SERVER = 0x0301;
 constexpr STATUS ERR_SERVER_UNREACHABLE = 0x0302;
-constexpr STATUS ERR_ENTRY_DISABLED = 0x0303;
 // Package 4: design, access control and formulas.
 constexpr STATUS ERR_NO_SUCH_FORM = 0x0404;       // 1028: no design note of that name
 constexpr STATUS ERR_NO_SUCH_PRIVILEGE = 0x0424;  // 1060

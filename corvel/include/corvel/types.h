@@ -62,6 +62,14 @@ struct GLOBALINSTANCEID {
 };
 static_assert(sizeof(GLOBALINSTANCEID) == 20);
 
+// A link to a note: the database's replica id, the view's and the note's UNIDs.
+struct NOTELINK {
+    TIMEDATE ReplicaID;
+    UNID View;
+    UNID Note;
+};
+static_assert(sizeof(NOTELINK) == 40);
+
 // Locates a block inside engine memory: a memory handle plus an offset or
 // index (what the 16-bit part means depends on the block's kind).
 struct BLOCKID {

@@ -27,11 +27,6 @@ Bytes MakeTimeRangeValue(const std::vector<TIMEDATE>& times,
                          const std::vector<std::pair<TIMEDATE, TIMEDATE>>& ranges = {});
 Bytes MakeUserIdValue(std::string_view name, const std::uint8_t licence[8]);
 Bytes MakeNoteRefListValue(const std::vector<UNID>& unids);
-struct NOTELINK {
-    TIMEDATE ReplicaID;
-    UNID View;
-    UNID Note;
-};
 Bytes MakeNoteLinkListValue(const std::vector<NOTELINK>& links);
 Bytes MakeRawValue(std::uint16_t type, const Bytes& value);
 

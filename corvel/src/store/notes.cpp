@@ -1,6 +1,7 @@
 // Open notes and their items.
 #include <cstring>
 
+#include "core/bytes.h"
 #include "core/library_state.h"
 #include "core/memory.h"
 #include "core/registry.h"
@@ -99,7 +100,7 @@ STATUS LoadItems(Database& db, std::uint32_t flags, OpenNoteData* note) {
         std::string name = s.Text(0);
         // A value without its type word, or an impossible name, is damage.
         if (size < 2 || size > 0xFFFFFFFFu || name.size() > kMaxItemName) return ERR_BAD_NOTE;
-        std::uint16_t type = static_cast<std::uint16_t>(value[0] | (value[1] << 8));
+        std::uint16_t type = ReadU16(value);
         auto itemFlags = static_cast<std::uint16_t>(s.Int(1));
         if ((flags & kOpenNoObjects) && type == kTypeObject) continue;
         if (note->items.size() >= 0xFFFF) return ERR_TOO_MANY_ITEMS;

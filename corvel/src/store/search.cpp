@@ -1,6 +1,7 @@
 // Note searches, modified-note ID tables and design notes by name.
 #include <cstring>
 
+#include "core/bytes.h"
 #include "core/library_state.h"
 #include "core/text_util.h"
 #include "core/timedate_bits.h"
@@ -198,7 +199,7 @@ STATUS FindDesignNoteByName(DBHANDLE handle, const char* name, std::uint16_t not
         const std::uint8_t* value = s.Blob(1, &size);
         if (size < 2) continue;
         char title[1024];
-        std::uint16_t n = ItemValueToText(static_cast<std::uint16_t>(value[0] | (value[1] << 8)), value + 2,
+        std::uint16_t n = ItemValueToText(detail::ReadU16(value), value + 2,
                                           static_cast<std::uint32_t>(size - 2), title, sizeof title, '|');
         // A title lists its aliases separated by '|'.
         std::string_view titles(title, n);

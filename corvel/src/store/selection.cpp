@@ -1,5 +1,6 @@
 // Selection formulas in searches: the formula reads the note's summary
 // items, class and times from the rows the search has already read.
+#include "core/bytes.h"
 #include "core/memory.h"
 #include "core/text_util.h"
 #include "corvel/status.h"
@@ -17,7 +18,7 @@ class SummarySource final : public FormulaNoteSource {
                   std::uint32_t* length) const override {
         for (const SummaryEntry& e : *note_.summary) {
             if (!EqualsNoCase(e.name, name)) continue;
-            *type = static_cast<std::uint16_t>(e.value[0] | (e.value[1] << 8));
+            *type = ReadU16(e.value);
             *value = e.value + 2;
             *length = static_cast<std::uint32_t>(e.length - 2);
             return true;

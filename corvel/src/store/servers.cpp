@@ -1,4 +1,5 @@
 // Known servers: named data directories from the client settings.
+#include "core/bytes.h"
 #include "corvel/server.h"
 
 #include <chrono>
@@ -16,11 +17,6 @@ namespace corvel {
 namespace {
 
 namespace fs = std::filesystem;
-
-void PutU16(std::vector<std::uint8_t>& b, std::size_t v) {
-    b.push_back(static_cast<std::uint8_t>(v));
-    b.push_back(static_cast<std::uint8_t>(v >> 8));
-}
 
 // The build recorded by a server's address book, 0 when it has none.
 std::uint16_t AddressBookBuild(const fs::path& directory) {
@@ -44,8 +40,8 @@ STATUS GetServerList(const char*, MEMHANDLE* list) {
     const detail::ClientSettings* settings = detail::Settings();
     if (!settings) return ERR_NOT_INITIALIZED;
     std::vector<std::uint8_t> bytes;
-    PutU16(bytes, settings->servers.size());
-    for (const auto& s : settings->servers) PutU16(bytes, std::min<std::size_t>(s.name.size(), 0xFFFF));
+    detail::AppendU16(bytes, settings->servers.size());
+    for (const auto& s : settings->servers) detail::AppendU16(bytes, std::min<std::size_t>(s.name.size(), 0xFFFF));
     for (const auto& s : settings->servers) bytes.insert(bytes.end(), s.name.begin(), s.name.begin() + std::min<std::size_t>(s.name.size(), 0xFFFF));
     return detail::AllocHandleWith(bytes.data(), bytes.size(), "GetServerList", list);
 }

@@ -1,6 +1,7 @@
 // Summary buffers: the ITEM_TABLE layout searches hand to their callbacks.
 #include <cstring>
 
+#include "core/bytes.h"
 #include "core/text_util.h"
 #include "corvel/database.h"
 #include "corvel/note.h"
@@ -9,13 +10,6 @@
 namespace corvel {
 namespace detail {
 namespace {
-
-std::uint16_t ReadU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-
-void PutU16(std::uint8_t* p, std::size_t v) {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
 
 // Calls f(name, value, valueLength) per item while it returns true; stops at
 // the first item that does not fit inside the buffer's own length.
@@ -50,15 +44,15 @@ void BuildSummary(const std::vector<SummaryEntry>& entries, std::vector<std::uin
     }
     buffer->assign(size, 0);
     std::uint8_t* p = buffer->data();
-    PutU16(p, size);
-    PutU16(p + 2, count);
+    WriteU16(p, size);
+    WriteU16(p + 2, count);
     std::size_t pair = sizeof(ITEM_TABLE), data = sizeof(ITEM_TABLE) + 4 * count, used = sizeof(ITEM_TABLE);
     for (const auto& e : entries) {
         std::size_t need = 4 + e.name.size() + e.length;
         if (e.name.size() > 0xFFFF || e.length > 0xFFFF || used + need > kMax) continue;
         used += need;
-        PutU16(p + pair, e.name.size());
-        PutU16(p + pair + 2, e.length);
+        WriteU16(p + pair, e.name.size());
+        WriteU16(p + pair + 2, e.length);
         pair += 4;
         std::memcpy(p + data, e.name.data(), e.name.size());
         data += e.name.size();

@@ -3,14 +3,13 @@
 #include <cstring>
 #include <string>
 
+#include "core/bytes.h"
 #include "corvel/conversions.h"
 #include "corvel/note.h"
 #include "corvel/status.h"
 
 namespace corvel {
 namespace {
-
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 // Appends to a bounded output, dropping what does not fit.
 class Output {
@@ -54,7 +53,7 @@ void AddTime(Output& out, const std::uint8_t* p) {
 void AddRangeList(Output& out, const std::uint8_t* v, std::uint32_t length, char separator,
                   void (*add)(Output&, const std::uint8_t*)) {
     if (length < 4) return;
-    std::size_t singles = U16(v), pairs = U16(v + 2);
+    std::size_t singles = detail::ReadU16(v), pairs = detail::ReadU16(v + 2);
     std::size_t available = (length - 4) / 8;
     bool first = true;
     for (std::size_t i = 0; i < singles + 2 * pairs && i < available; ++i) {
@@ -64,8 +63,6 @@ void AddRangeList(Output& out, const std::uint8_t* v, std::uint32_t length, char
         first = false;
     }
 }
-
-std::uint32_t U32(const std::uint8_t* p) { return U16(p) | (static_cast<std::uint32_t>(U16(p + 2)) << 16); }
 
 // Rich text: the text of its Text records, paragraphs separated by line
 // feeds. Records open with a signature word whose high byte gives the header
@@ -77,14 +74,14 @@ void AddRichText(Output& out, const std::uint8_t* v, std::uint32_t length) {
     constexpr std::size_t kTextHeader = 8;  // header and font
     bool firstParagraph = true;
     for (std::size_t pos = 0; pos + 2 <= length;) {
-        const std::uint16_t signature = U16(v + pos);
+        const std::uint16_t signature = detail::ReadU16(v + pos);
         const std::uint8_t form = static_cast<std::uint8_t>(signature >> 8);
         std::size_t header = 2, recordLength = form;
         std::uint16_t type = signature & 0xFF;
         if (form == 0 || form == 0xFF) {
             header = form == 0 ? 6 : 4;
             if (length - pos < header) break;
-            recordLength = form == 0 ? U32(v + pos + 2) : U16(v + pos + 2);
+            recordLength = form == 0 ? detail::ReadU32(v + pos + 2) : detail::ReadU16(v + pos + 2);
             type = signature;
         }
         if (recordLength < header || recordLength > length - pos) break;
@@ -146,12 +143,12 @@ STATUS GetTextListEntry(const void* list, std::uint32_t length, bool hasPrefix, 
         length -= 2;
     }
     if (length < 2) return ERR_BAD_VALUE;
-    std::uint32_t count = U16(p);
+    std::uint32_t count = detail::ReadU16(p);
     if (index >= count) return ERR_ITEM_NOT_FOUND;
     if ((length - 2) / 2 < count) return ERR_BAD_VALUE;
     std::uint64_t offset = 2 + 2ull * count;
-    for (std::uint32_t i = 0; i < index; ++i) offset += U16(p + 2 + 2 * i);
-    std::uint16_t n = U16(p + 2 + 2 * index);
+    for (std::uint32_t i = 0; i < index; ++i) offset += detail::ReadU16(p + 2 + 2 * i);
+    std::uint16_t n = detail::ReadU16(p + 2 + 2 * index);
     if (offset + n > length) return ERR_BAD_VALUE;
     *text = reinterpret_cast<const char*>(p + offset);
     *textLength = n;
@@ -166,7 +163,7 @@ std::uint16_t CountListEntries(const void* list, std::uint32_t length, bool hasP
         p += 2;
         length -= 2;
     }
-    return length < 2 ? 0 : U16(p);
+    return length < 2 ? 0 : detail::ReadU16(p);
 }
 
 }  // namespace corvel

@@ -11,6 +11,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "core/bytes.h"
 #include "core/text_util.h"
 #include "core/timedate_bits.h"
 #include "corvel/conversions.h"
@@ -29,11 +30,6 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kMaxValueBytes = 64u * 1024u * 1024u;
 
-void PutU16(Bytes& b, std::size_t v) {
-    b.push_back(static_cast<std::uint8_t>(v));
-    b.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
 template <typename T>
 void PutRaw(Bytes& b, const T& v) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(&v);
@@ -42,7 +38,7 @@ void PutRaw(Bytes& b, const T& v) {
 
 Bytes Typed(std::uint16_t type) {
     Bytes b;
-    PutU16(b, type);
+    detail::AppendU16(b, type);
     return b;
 }
 
@@ -56,8 +52,8 @@ Bytes MakeTextValue(std::string_view text) {
 
 Bytes MakeTextListValue(const std::vector<std::string>& entries) {
     Bytes b = Typed(kTypeTextList);
-    PutU16(b, entries.size());
-    for (const auto& e : entries) PutU16(b, e.size());
+    detail::AppendU16(b, entries.size());
+    for (const auto& e : entries) detail::AppendU16(b, e.size());
     for (const auto& e : entries) b.insert(b.end(), e.begin(), e.end());
     return b;
 }
@@ -70,8 +66,8 @@ Bytes MakeNumberValue(double number) {
 
 Bytes MakeNumberRangeValue(const std::vector<double>& numbers, const std::vector<std::pair<double, double>>& ranges) {
     Bytes b = Typed(kTypeNumberRange);
-    PutU16(b, numbers.size());
-    PutU16(b, ranges.size());
+    detail::AppendU16(b, numbers.size());
+    detail::AppendU16(b, ranges.size());
     for (double d : numbers) PutRaw(b, d);
     for (const auto& [lo, hi] : ranges) {
         PutRaw(b, lo);
@@ -88,8 +84,8 @@ Bytes MakeTimeValue(const TIMEDATE& td) {
 
 Bytes MakeTimeRangeValue(const std::vector<TIMEDATE>& times, const std::vector<std::pair<TIMEDATE, TIMEDATE>>& ranges) {
     Bytes b = Typed(kTypeTimeRange);
-    PutU16(b, times.size());
-    PutU16(b, ranges.size());
+    detail::AppendU16(b, times.size());
+    detail::AppendU16(b, ranges.size());
     for (const auto& t : times) PutRaw(b, t);
     for (const auto& [lo, hi] : ranges) {
         PutRaw(b, lo);
@@ -107,14 +103,14 @@ Bytes MakeUserIdValue(std::string_view name, const std::uint8_t licence[8]) {
 
 Bytes MakeNoteRefListValue(const std::vector<UNID>& unids) {
     Bytes b = Typed(kTypeNoteRefList);
-    PutU16(b, unids.size());
+    detail::AppendU16(b, unids.size());
     for (const auto& u : unids) PutRaw(b, u);
     return b;
 }
 
 Bytes MakeNoteLinkListValue(const std::vector<NOTELINK>& links) {
     Bytes b = Typed(kTypeNoteLinkList);
-    PutU16(b, links.size());
+    detail::AppendU16(b, links.size());
     for (const auto& l : links) {
         PutRaw(b, l.ReplicaID);
         PutRaw(b, l.View);
@@ -324,14 +320,14 @@ STATUS StoreWriter::AddFileAttachment(const FileAttachmentSpec& file, ItemSpec* 
     std::uint32_t objectId = 0;
     if (STATUS s = AddObject(object, &objectId)) return s;
     Bytes value;
-    PutU16(value, kTypeObject);
-    PutU16(value, (file.objectFlags & 0xF000) | kObjectFile);
+    detail::AppendU16(value, kTypeObject);
+    detail::AppendU16(value, (file.objectFlags & 0xF000) | kObjectFile);
     PutRaw(value, objectId);
-    PutU16(value, file.fileName.size());
-    PutU16(value, file.hostType);
-    PutU16(value, file.compression);
-    PutU16(value, file.attributes);
-    PutU16(value, file.fileFlags);
+    detail::AppendU16(value, file.fileName.size());
+    detail::AppendU16(value, file.hostType);
+    detail::AppendU16(value, file.compression);
+    detail::AppendU16(value, file.attributes);
+    detail::AppendU16(value, file.fileFlags);
     PutRaw(value, static_cast<std::uint32_t>(file.data.size()));
     PutRaw(value, file.created);
     PutRaw(value, file.modified);
