@@ -3,17 +3,17 @@
 #include <algorithm>
 
 #include "app/document.h"
-#include "app/strings.h"
+#include "base/strings.h"
 #include "corvel/conversions.h"
 #include "corvel/database.h"
 #include "corvel/library.h"
 #include "corvel/status.h"
 #include "nodes/cancel.h"
 #include "nodes/host.h"
-#include "items/item_factories.h"
-#include "store/report_status.h"
+#include "items/item_layer.h"
+#include "context/report_status.h"
 #include "store/root_nodes.h"
-#include "store/status_text.h"
+#include "base/status_text.h"
 #include "store/title_cache.h"
 
 namespace delvane {
@@ -63,7 +63,7 @@ bool Application::Start(std::string* error) {
         corvel::RegisterHostCallback(corvel::kHostCallbackBreakPoll, reinterpret_cast<void*>(&LibraryBreakCallback));
     }
     RegisterStoreNodeIcons();
-    RegisterItemNodeIcons();
+    RegisterItemLayer();
     databases_.Load();
     servers_.Load();
     return true;

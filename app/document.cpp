@@ -4,8 +4,8 @@
 #include "app/application.h"
 #include "corvel/conversions.h"
 #include "nodes/tree_node.h"
-#include "store/error_node.h"
-#include "store/report_status.h"
+#include "context/error_node.h"
+#include "context/report_status.h"
 #include "store/root_nodes.h"
 
 namespace delvane {

@@ -11,7 +11,7 @@
 
 #include "nodes/info_writer.h"
 #include "nodes/tree.h"
-#include "store/store_context.h"
+#include "context/store_context.h"
 
 namespace delvane {
 

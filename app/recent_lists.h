@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/settings_file.h"
-#include "store/store_context.h"
+#include "context/store_context.h"
 
 namespace delvane {
 

@@ -1,4 +1,5 @@
 #include "app/settings_file.h"
+#include "base/text.h"
 
 #include <unistd.h>
 
@@ -13,12 +14,6 @@ namespace delvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -48,7 +43,7 @@ std::string DefaultSettingsPath() {
 SettingsFile::SettingsFile(std::string path) : path_(std::move(path)) {}
 
 std::string SettingsFile::KeyOf(std::string_view section, std::string_view key) {
-    return Lower(Trim(section)) + '\n' + Lower(Trim(key));
+    return LowerCase(Trim(section)) + '\n' + LowerCase(Trim(key));
 }
 
 void SettingsFile::Index() {
@@ -72,11 +67,11 @@ bool SettingsFile::Load(std::string* error) {
         if (!text.empty() && text.back() == '\r') text.pop_back();
         Line line{text, section, {}, {}};
         if (auto name = SectionName(text)) {
-            section = Lower(*name);
+            section = LowerCase(*name);
             line.section = section;
         } else if (std::size_t eq = text.find('='); eq != std::string::npos && !section.empty() &&
                                                      Trim(text).front() != ';') {
-            line.key = Lower(Trim(std::string_view(text).substr(0, eq)));
+            line.key = LowerCase(Trim(std::string_view(text).substr(0, eq)));
             line.value = std::string(Trim(std::string_view(text).substr(eq + 1)));
         }
         lines_.push_back(std::move(line));
@@ -95,7 +90,7 @@ std::optional<std::string> SettingsFile::Find(std::string_view section, std::str
 
 void SettingsFile::Write(std::string_view section, std::string_view key, std::optional<std::string_view> value) {
     std::string k = KeyOf(section, key);
-    std::string sectionLower = Lower(Trim(section));
+    std::string sectionLower = LowerCase(Trim(section));
     std::string text = value ? std::string(Trim(key)) + "=" + std::string(*value) : std::string();
     if (auto it = firstKey_.find(k); it != firstKey_.end()) {
         if (value) {
@@ -119,7 +114,7 @@ void SettingsFile::Write(std::string_view section, std::string_view key, std::op
             at = lines_.size();
         }
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
-                      Line{text, sectionLower, Lower(Trim(key)), std::string(*value)});
+                      Line{text, sectionLower, LowerCase(Trim(key)), std::string(*value)});
     }
     Index();
     if (!readOnly_) Save(nullptr);

@@ -6,10 +6,10 @@
 #include "corvel/conversions.h"
 #include "items/item_nodes.h"
 #include "nodes/tree_node.h"
-#include "store/database_context.h"
+#include "context/database_context.h"
 #include "store/note_factories.h"
 #include "store/note_selection.h"
-#include "store/status_text.h"
+#include "base/status_text.h"
 
 namespace delvane::cli {
 namespace {

@@ -6,13 +6,13 @@
 #include "corvel/conversions.h"
 #include "corvel/library.h"
 #include "corvel/status.h"
-#include "items/item_factories.h"
+#include "items/item_layer.h"
 #include "items/item_icons.h"
 #include "nodes/cancel.h"
 #include "nodes/info_writer.h"
-#include "store/access_tables.h"
-#include "store/error_node.h"
-#include "store/status_text.h"
+#include "context/access_tables.h"
+#include "context/error_node.h"
+#include "base/status_text.h"
 
 namespace delvane {
 namespace {
@@ -263,7 +263,7 @@ bool VNAclRole::MatchesKey(std::span<const std::uint8_t> key) const { return Key
 
 // ---- Factory ------------------------------------------------------------------------
 
-std::unique_ptr<CNoteNode> MakeAclNode(DatabaseContext& database) {
+std::unique_ptr<CNoteNode> NewAclNode(DatabaseContext& database) {
     return std::make_unique<VNAcl>(database.DatabaseHandle());
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "corvel/types.h"
+#include "base/text.h"
 #include "items/item_nodes.h"
 
 namespace delvane {
@@ -175,14 +176,6 @@ constexpr FlagItemRow kFlagItems[] = {
     {0, "$WebFlags", kWebFlags},
 };
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; };
-        if (fold(a[i]) != fold(b[i])) return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -190,7 +183,7 @@ SymbolTable CharacterFlagTable(std::string_view itemName, std::uint16_t noteClas
     SymbolTable selected;
     for (const FlagItemRow& row : kFlagItems) {
         if (row.classMask != 0 && (noteClass & row.classMask) == 0) continue;
-        if (EqualNoCase(itemName, row.name)) selected = row.table;
+        if (EqualsNoCase(itemName, row.name)) selected = row.table;
     }
     return selected;
 }

@@ -1,10 +1,11 @@
 #include "items/item_icons.h"
 
-#include "items/item_factories.h"
+#include "items/item_layer.h"
 
 namespace delvane {
 
-void RegisterItemNodeIcons() {
+void RegisterItemLayer() {
+    RegisterItemFactories({NewItemNode, NewAclNode, NewObjectNode});
     RegisterNodeTypeIcon(kNodeItems, ItemStripIcon(0));
     RegisterNodeTypeIcon(kNodeObjects, GeneralStripIcon(15));
     RegisterNodeTypeIcon(kNodeAccessControlList, GeneralStripIcon(12));

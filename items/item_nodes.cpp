@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/text.h"
 #include "corvel/conversions.h"
 #include "corvel/library.h"
 #include "corvel/note.h"
@@ -15,10 +16,11 @@
 #include "nodes/varset_text.h"
 #include "nodes/info_writer.h"
 #include "nodes/host.h"
-#include "store/error_node.h"
-#include "store/report_status.h"
-#include "store/store_context.h"
-#include "store/versioned_entry.h"
+#include "context/error_node.h"
+#include "items/item_layer.h"
+#include "context/report_status.h"
+#include "context/store_context.h"
+#include "context/versioned_entry.h"
 
 namespace delvane {
 namespace {
@@ -105,17 +107,6 @@ const NoteOptions& OptionsOf(const CDocNode& node) {
     return context ? context->GetNoteOptions() : kDefaults;
 }
 
-int CompareNamesNoCase(std::string_view a, std::string_view b) {
-    auto fold = [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return (byte >= 'A' && byte <= 'Z') ? byte + ('a' - 'A') : static_cast<int>(byte);
-    };
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        if (fold(a[i]) != fold(b[i])) return fold(a[i]) < fold(b[i]) ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
 
 }  // namespace
 
@@ -220,7 +211,7 @@ void VNItem::OnUpdateHint(std::uint32_t hint) {
 int VNItem::Compare(const CTreeListNode& other) const {
     const auto* item = dynamic_cast<const VNItem*>(&other);
     if (!item) return CNoteNode::Compare(other);
-    return CompareNamesNoCase(name_, item->name_);
+    return CompareNoCase(name_, item->name_);
 }
 
 std::vector<std::uint8_t> VNItem::GetKey() const {
@@ -310,7 +301,7 @@ void VNItemObject::AddChildren() {
     const Value value(*this);
     const ObjectDescriptorView descriptor = ReadObjectDescriptor(value.Bytes(), value.Length());
     // A value too short for a descriptor names no object; its info says so.
-    if (descriptor.present) AddDocChild(MakeObjectNode(database, descriptor.objectId, ""));
+    if (descriptor.present) AddDocChild(NewObjectNode(database, descriptor.objectId, ""));
 }
 
 bool CanExtractItemAttachment(const VNItemObject& item) {
@@ -347,7 +338,7 @@ corvel::STATUS ExtractItemAttachment(const VNItemObject& item, const std::string
 
 // ---- Factory ------------------------------------------------------------------------
 
-std::unique_ptr<CNoteNode> MakeItemNode(NoteContext& note, const ItemScanInfo& item) {
+std::unique_ptr<CNoteNode> NewItemNode(NoteContext& note, const ItemScanInfo& item) {
     switch (item.type) {
     case corvel::kTypeComposite:
     case kTypeQuery:

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "corvel/types.h"
-#include "items/item_factories.h"
+#include "context/item_factories.h"
 #include "nodes/info_writer.h"
 #include "nodes/tree_node.h"
 

@@ -7,7 +7,7 @@
 #include "items/item_values.h"
 #include "items/object_nodes.h"
 #include "items/value_reader.h"
-#include "nodes/byte_reader.h"
+#include "base/byte_reader.h"
 
 namespace delvane {
 namespace {

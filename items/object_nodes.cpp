@@ -5,10 +5,10 @@
 #include "corvel/library.h"
 #include "corvel/object.h"
 #include "corvel/status.h"
-#include "items/item_factories.h"
+#include "items/item_layer.h"
 #include "items/item_icons.h"
 #include "nodes/info_writer.h"
-#include "store/note_classes.h"
+#include "context/note_classes.h"
 
 namespace delvane {
 namespace {
@@ -79,7 +79,7 @@ bool VNObject::MatchesKey(std::span<const std::uint8_t> key) const {
     return key.size() == own.size() && std::equal(key.begin(), key.end(), own.begin());
 }
 
-std::unique_ptr<CNoteNode> MakeObjectNode(corvel::DBHANDLE database, std::uint32_t objectId, std::string_view name) {
+std::unique_ptr<CNoteNode> NewObjectNode(corvel::DBHANDLE database, std::uint32_t objectId, std::string_view name) {
     return std::make_unique<VNObject>(database, objectId, name);
 }
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/strings.h"
+#include "base/strings.h"
 
 namespace delvane {
 

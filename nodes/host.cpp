@@ -1,6 +1,6 @@
 #include "nodes/host.h"
 
-#include "app/strings.h"
+#include "base/strings.h"
 
 namespace delvane {
 namespace {

@@ -8,7 +8,7 @@
 #include "corvel/conversions.h"
 #include "corvel/status.h"
 #include "nodes/settings.h"
-#include "store/status_text.h"
+#include "base/status_text.h"
 
 namespace delvane {
 namespace {

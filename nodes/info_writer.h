@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/strings.h"
+#include "base/strings.h"
 #include "corvel/types.h"
 #include "nodes/value_layouts.h"
 

@@ -1,3 +1,4 @@
+#include "base/text.h"
 #include "nodes/settings.h"
 
 #include <cctype>
@@ -8,12 +9,7 @@ namespace delvane {
 namespace {
 
 std::string MapKey(std::string_view section, std::string_view key) {
-    std::string joined;
-    joined.reserve(section.size() + key.size() + 1);
-    for (char c : section) joined += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    joined += '\n';
-    for (char c : key) joined += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return joined;
+    return LowerCase(section) + '\n' + LowerCase(key);
 }
 
 }  // namespace

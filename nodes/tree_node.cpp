@@ -1,4 +1,5 @@
 #include "nodes/tree_node.h"
+#include "base/text.h"
 #include "nodes/varset_text.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@
 #include "nodes/expand_lots.h"
 #include "nodes/host.h"
 #include "nodes/info_writer.h"
-#include "store/status_text.h"
+#include "base/status_text.h"
 
 namespace delvane {
 namespace {
@@ -25,23 +26,6 @@ TypeSet& PlaceholdersAdded() {
 
 // Message boxes of the core format into buffers of this size.
 constexpr std::size_t kMessageSize = 500;
-
-// Labels are compared by bytes with ASCII letters folded (no locale: the
-// order must not change with the user's environment).
-int FoldCase(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte >= 'A' && byte <= 'Z') ? byte + ('a' - 'A') : byte;
-}
-
-int CompareNoCase(std::string_view a, std::string_view b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const int x = FoldCase(a[i]);
-        const int y = FoldCase(b[i]);
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
 
 }  // namespace
 

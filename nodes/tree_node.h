@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/strings.h"
+#include "base/strings.h"
 #include "nodes/child_list.h"
 #include "nodes/commands.h"
 #include "nodes/node_types.h"

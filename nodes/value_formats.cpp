@@ -8,7 +8,7 @@
 #include "corvel/library.h"
 #include "corvel/note.h"
 #include "corvel/status.h"
-#include "nodes/byte_reader.h"
+#include "base/byte_reader.h"
 #include "nodes/info_writer.h"
 #include "nodes/hex_text.h"
 #include "nodes/value_tables.h"

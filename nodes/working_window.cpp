@@ -4,7 +4,7 @@
 #include <cstdarg>
 
 #include "nodes/host.h"
-#include "store/status_text.h"
+#include "base/status_text.h"
 
 namespace delvane {
 namespace {

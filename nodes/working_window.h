@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/strings.h"
+#include "base/strings.h"
 #include "nodes/tree_node.h"
 
 namespace delvane {

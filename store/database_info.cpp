@@ -8,15 +8,15 @@
 #include "corvel/database.h"
 #include "corvel/library.h"
 #include "corvel/status.h"
-#include "items/item_values.h"
-#include "nodes/byte_reader.h"
+#include "context/item_types.h"
+#include "base/byte_reader.h"
 #include "nodes/cancel.h"
 #include "nodes/info_writer.h"
-#include "store/access_tables.h"
-#include "store/error_node.h"
+#include "context/access_tables.h"
+#include "context/error_node.h"
 #include "store/note_factories.h"
 #include "store/store_icons.h"
-#include "store/versioned_entry.h"
+#include "context/versioned_entry.h"
 
 namespace delvane {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "corvel/types.h"
 #include "nodes/tree_node.h"
-#include "store/database_context.h"
+#include "context/database_context.h"
 
 namespace delvane {
 

@@ -5,18 +5,18 @@
 #include "corvel/conversions.h"
 #include "corvel/database.h"
 #include "corvel/status.h"
-#include "items/item_factories.h"
+#include "context/item_factories.h"
 #include "nodes/info_writer.h"
 #include "nodes/value_tables.h"
 #include "store/database_info.h"
-#include "store/error_node.h"
+#include "context/error_node.h"
 #include "store/note_factories.h"
 #include "store/recent_nodes.h"
-#include "store/report_status.h"
-#include "store/store_context.h"
+#include "context/report_status.h"
+#include "context/store_context.h"
 #include "store/store_icons.h"
 #include "store/summary_display.h"
-#include "store/versioned_entry.h"
+#include "context/versioned_entry.h"
 
 namespace delvane {
 namespace {

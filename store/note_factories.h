@@ -7,7 +7,7 @@
 
 #include "corvel/types.h"
 #include "nodes/node_types.h"
-#include "store/database_context.h"
+#include "context/database_context.h"
 
 namespace delvane {
 

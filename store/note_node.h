@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "corvel/types.h"
-#include "items/item_factories.h"
+#include "context/item_factories.h"
 #include "nodes/tree_node.h"
-#include "store/database_context.h"
-#include "store/note_context.h"
-#include "store/store_context.h"
+#include "context/database_context.h"
+#include "context/note_context.h"
+#include "context/store_context.h"
 
 namespace delvane {
 

@@ -4,7 +4,8 @@
 #include <charconv>
 #include <memory>
 
-#include "items/item_factories.h"
+#include "base/text.h"
+#include "context/item_factories.h"
 #include "nodes/tree.h"
 #include "store/note_factories.h"
 #include "store/note_node.h"

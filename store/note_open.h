@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/strings.h"
+#include "base/strings.h"
 #include "corvel/types.h"
-#include "store/database_context.h"
+#include "context/database_context.h"
 
 namespace delvane {
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/text.h"
 #include "corvel/conversions.h"
 #include "corvel/status.h"
 #include "nodes/node_types.h"

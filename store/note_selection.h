@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/strings.h"
+#include "base/strings.h"
 #include "corvel/types.h"
 #include "nodes/settings.h"
-#include "store/store_context.h"
+#include "context/store_context.h"
 
 namespace delvane {
 

@@ -7,8 +7,8 @@
 #include "nodes/cancel.h"
 #include "nodes/host.h"
 #include "nodes/info_writer.h"
-#include "store/error_node.h"
-#include "store/note_classes.h"
+#include "context/error_node.h"
+#include "context/note_classes.h"
 #include "store/note_node.h"
 #include "store/note_title.h"
 

@@ -9,9 +9,9 @@
 
 #include "corvel/types.h"
 #include "nodes/tree_node.h"
-#include "store/database_context.h"
+#include "context/database_context.h"
 #include "store/note_selection.h"
-#include "store/store_context.h"
+#include "context/store_context.h"
 
 namespace delvane {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/strings.h"
+#include "base/strings.h"
 #include "nodes/varset_text.h"
 #include "corvel/conversions.h"
 #include "corvel/database.h"
@@ -14,7 +14,7 @@
 #include "corvel/library.h"
 #include "corvel/note.h"
 #include "corvel/status.h"
-#include "store/status_text.h"
+#include "base/status_text.h"
 #include "store/summary_display.h"
 
 namespace delvane {
@@ -149,13 +149,6 @@ corvel::STATUS StartFormulaFromHandle(corvel::FORMULAHANDLE formula, corvel::COM
     return status;
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    }
-    return true;
-}
 
 std::string FormatText(StringId format, ...) {
     std::va_list args;

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/strings.h"
+#include "base/strings.h"
 #include "corvel/types.h"
-#include "store/store_context.h"
+#include "context/store_context.h"
 
 namespace delvane {
 
@@ -27,9 +27,6 @@ corvel::STATUS ComputeFormulaText(corvel::COMPUTEHANDLE context, corvel::NOTEHAN
 
 // A compiled formula in a memory handle, started as a computation.
 corvel::STATUS StartFormulaFromHandle(corvel::FORMULAHANDLE formula, corvel::COMPUTEHANDLE* context);
-
-// Whether `text` starts with `prefix` (given in lower case), ignoring case.
-bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 
 // A string-table format filled with the arguments.
 std::string FormatText(StringId format, ...);

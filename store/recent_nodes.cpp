@@ -3,7 +3,7 @@
 #include "store/database_node.h"
 #include "store/machine_nodes.h"
 #include "store/note_factories.h"
-#include "store/store_context.h"
+#include "context/store_context.h"
 #include "store/store_icons.h"
 
 namespace delvane {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "nodes/tree_node.h"
-#include "store/database_context.h"
+#include "context/database_context.h"
 
 namespace delvane {
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "base/text.h"
 #include "store/database_node.h"
 #include "store/machine_nodes.h"
 #include "store/recent_nodes.h"
@@ -25,15 +26,7 @@ constexpr RootNodeMaker kNewDocumentRoots[] = {
     {kNodeServersRoot, [](Document& document) { return MakeRoot<VNServersRoot>(document); }},
 };
 
-bool IsTemplateFile(std::string_view path) {
-    constexpr std::string_view kTemplateExtension = ".vdt";
-    if (path.size() < kTemplateExtension.size()) return false;
-    const std::string_view extension = path.substr(path.size() - kTemplateExtension.size());
-    for (std::size_t i = 0; i < extension.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(extension[i])) != kTemplateExtension[i]) return false;
-    }
-    return true;
-}
+bool IsTemplateFile(std::string_view path) { return EndsWithNoCase(path, ".vdt"); }
 
 }  // namespace
 

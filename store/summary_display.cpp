@@ -6,9 +6,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/text.h"
 #include "corvel/database.h"
-#include "items/item_values.h"
-#include "nodes/byte_reader.h"
+#include "context/item_types.h"
+#include "base/byte_reader.h"
 #include "nodes/info_writer.h"
 #include "nodes/value_tables.h"
 
@@ -22,19 +23,10 @@ constexpr std::size_t kFixedValueSize = 8;  // a number or a time-date
 constexpr std::size_t kInfoBufferSize = corvel::kDbInfoSize + 1;
 constexpr Quotes kQuestionMarks{'?', '?'};
 
-bool SameName(std::string_view a, const char* b) {
-    const std::size_t length = std::strlen(b);
-    if (a.size() != length) return false;
-    for (std::size_t i = 0; i < length; ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
 
 const SummaryField* FindField(SummaryFieldTable fields, std::string_view name) {
     for (const SummaryField& row : fields) {
-        if (SameName(name, row.item)) return &row;
+        if (EqualsNoCase(name, row.item)) return &row;
     }
     return nullptr;
 }

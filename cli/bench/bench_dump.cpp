@@ -13,6 +13,7 @@
 
 #include "cli/cli.h"
 #include "corvel/corvel.h"
+#include "corvel/writer.h"
 
 namespace {
 

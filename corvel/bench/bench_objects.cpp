@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "corvel/corvel.h"
+#include "corvel/writer.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "corvel/corvel.h"
+#include "corvel/writer.h"
 
 namespace corvel::testing {
 

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "corvel/corvel.h"
+#include "corvel/writer.h"
 #include "json_reader.h"
 #include "vdb.h"
 

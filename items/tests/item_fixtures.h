@@ -8,15 +8,16 @@
 #include <vector>
 
 #include "corvel/corvel.h"
+#include "corvel/writer.h"
 #include "corvel/tests/store_fixture.h"
-#include "items/item_factories.h"
+#include "items/item_layer.h"
 #include "nodes/headless.h"
 #include "nodes/settings.h"
 #include "nodes/tests/writer_helpers.h"
-#include "store/database_context.h"
-#include "store/error_node.h"
-#include "store/note_context.h"
-#include "store/store_context.h"
+#include "context/database_context.h"
+#include "context/error_node.h"
+#include "context/note_context.h"
+#include "context/store_context.h"
 #include "tests/fixtures/store_document.h"
 
 namespace delvane::testing {
@@ -49,7 +50,7 @@ public:
 private:
     static corvel::STATUS Callback(void* context, const ItemScanInfo& item) {
         auto* self = static_cast<TestNote*>(context);
-        if (self->WantChild(kNodeItems)) self->AddDocChild(MakeItemNode(*self, item));
+        if (self->WantChild(kNodeItems)) self->AddDocChild(NewItemNode(*self, item));
         return 0;
     }
 

@@ -21,7 +21,7 @@ protected:
                                                       }
                                                   });
         TestDatabase database(db);
-        return Document().AddTopLevel(MakeAclNode(database));
+        return Document().AddTopLevel(NewAclNode(database));
     }
 
     static corvel::AclSpec Example() {

@@ -305,7 +305,7 @@ TEST_F(ItemNodes, IdentityKeysAndHelpContexts) {
 }
 
 TEST_F(ItemNodes, PlaceholdersShowTheTypesIcons) {
-    RegisterItemNodeIcons();
+    RegisterItemLayer();
     EXPECT_EQ(NodeTypeIcon(kNodeItems), ItemStripIcon(0));
     EXPECT_EQ(NodeTypeIcon(kNodeObjects), GeneralStripIcon(15));
     EXPECT_EQ(NodeTypeIcon(kNodeRoles), AclStripIcon(8));

@@ -21,7 +21,8 @@
 #include "nodes/dump.h"
 #include "nodes/headless.h"
 #include "nodes/settings.h"
-#include "store/store_context.h"
+#include "context/store_context.h"
+#include "store/tests/stand_in_items.h"
 #include "tests/fixtures/node_text.h"
 #include "tests/fixtures/store_document.h"
 
@@ -84,6 +85,7 @@ protected:
 private:
     std::ostringstream messages_;
     HeadlessHost host_{messages_};
+    StandInItemLayer items_;
     std::unique_ptr<TestDocument> document_;
 };
 

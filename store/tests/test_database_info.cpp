@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "corvel/corvel.h"
+#include "corvel/writer.h"
 #include "store/database_info.h"
 #include "store/database_node.h"
 #include "store_node_fixture.h"

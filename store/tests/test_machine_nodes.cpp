@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "corvel/corvel.h"
+#include "corvel/writer.h"
 #include "store/database_node.h"
 #include "store/machine_nodes.h"
 #include "store/root_nodes.h"

@@ -15,13 +15,15 @@
 #include <vector>
 
 #include "corvel/corvel.h"
+#include "corvel/writer.h"
 #include "corvel/tests/store_fixture.h"
 #include "nodes/cancel.h"
 #include "nodes/dump.h"
 #include "nodes/headless.h"
 #include "nodes/settings.h"
-#include "store/database_context.h"
-#include "store/store_context.h"
+#include "context/database_context.h"
+#include "context/store_context.h"
+#include "store/tests/stand_in_items.h"
 #include "tests/fixtures/node_text.h"
 #include "tests/fixtures/store_document.h"
 #include "store/title_cache.h"
@@ -139,6 +141,9 @@ protected:
         ReleaseWindowTitleCache();
         corvel::testing::StoreTest::TearDown();
     }
+
+private:
+    StandInItemLayer items_;
 };
 
 // Labels of a node's children, "type:label" each.

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "corvel/corvel.h"
-#include "store/error_node.h"
+#include "corvel/writer.h"
+#include "context/error_node.h"
 #include "store/note_factories.h"
 #include "store/note_sets.h"
 #include "test_note_fixture.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "corvel/corvel.h"
+#include "corvel/writer.h"
 #include "store/database_node.h"
 #include "store/note_node.h"
 #include "store/recent_nodes.h"

@@ -1,4 +1,5 @@
-// The whole public API of the Corvel client library.
+// The whole public reading API of the Corvel client library (the writer API,
+// corvel/writer.h, is a target of its own).
 #pragma once
 
 #include "corvel/acl.h"
@@ -11,4 +12,4 @@
 #include "corvel/server.h"
 #include "corvel/status.h"
 #include "corvel/types.h"
-#include "corvel/writer.h"
+#include "corvel/value_builders.h"

@@ -1,5 +1,6 @@
-// The writer API: creates and fills stores. Used by the store builder and the
-// tests, never by the viewer.
+// The writer API: creates and fills stores. A target of its own
+// (corvel_writer), linked by the store builder and the tests, never by the
+// viewer.
 #pragma once
 
 #include <cstdint>
@@ -10,25 +11,9 @@
 #include <vector>
 
 #include "corvel/types.h"
+#include "corvel/value_builders.h"
 
 namespace corvel {
-
-using Bytes = std::vector<std::uint8_t>;
-
-// ---- Item value builders: the type word followed by the value -------------
-
-Bytes MakeTextValue(std::string_view text);  // text is stored as given (Varset)
-Bytes MakeTextListValue(const std::vector<std::string>& entries);
-Bytes MakeNumberValue(double number);
-Bytes MakeNumberRangeValue(const std::vector<double>& numbers,
-                           const std::vector<std::pair<double, double>>& ranges = {});
-Bytes MakeTimeValue(const TIMEDATE& td);
-Bytes MakeTimeRangeValue(const std::vector<TIMEDATE>& times,
-                         const std::vector<std::pair<TIMEDATE, TIMEDATE>>& ranges = {});
-Bytes MakeUserIdValue(std::string_view name, const std::uint8_t licence[8]);
-Bytes MakeNoteRefListValue(const std::vector<UNID>& unids);
-Bytes MakeNoteLinkListValue(const std::vector<NOTELINK>& links);
-Bytes MakeRawValue(std::uint16_t type, const Bytes& value);
 
 // ---- Descriptions -----------------------------------------------------------
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace corvel::detail {
@@ -19,6 +20,13 @@ inline void WriteU16(std::uint8_t* p, std::size_t v) {
 inline void AppendU16(std::vector<std::uint8_t>& b, std::size_t v) {
     b.push_back(static_cast<std::uint8_t>(v));
     b.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+// The bytes of a packed little-endian value, as stored.
+template <typename T>
+void AppendRaw(std::vector<std::uint8_t>& b, const T& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    const auto* p = reinterpret_cast<const std::uint8_t*>(&v);
+    b.insert(b.end(), p, p + sizeof v);
 }
 
 }  // namespace corvel::detail

@@ -6,7 +6,7 @@
 #include "core/library_state.h"
 #include "core/timedate_bits.h"
 #include "corvel/status.h"
-#include "corvel/writer.h"
+#include "corvel/value_builders.h"
 #include "store/search_internal.h"
 
 namespace corvel::detail {

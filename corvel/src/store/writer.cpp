@@ -30,100 +30,7 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kMaxValueBytes = 64u * 1024u * 1024u;
 
-template <typename T>
-void PutRaw(Bytes& b, const T& v) {
-    const auto* p = reinterpret_cast<const std::uint8_t*>(&v);
-    b.insert(b.end(), p, p + sizeof v);
-}
-
-Bytes Typed(std::uint16_t type) {
-    Bytes b;
-    detail::AppendU16(b, type);
-    return b;
-}
-
 }  // namespace
-
-Bytes MakeTextValue(std::string_view text) {
-    Bytes b = Typed(kTypeText);
-    b.insert(b.end(), text.begin(), text.end());
-    return b;
-}
-
-Bytes MakeTextListValue(const std::vector<std::string>& entries) {
-    Bytes b = Typed(kTypeTextList);
-    detail::AppendU16(b, entries.size());
-    for (const auto& e : entries) detail::AppendU16(b, e.size());
-    for (const auto& e : entries) b.insert(b.end(), e.begin(), e.end());
-    return b;
-}
-
-Bytes MakeNumberValue(double number) {
-    Bytes b = Typed(kTypeNumber);
-    PutRaw(b, number);
-    return b;
-}
-
-Bytes MakeNumberRangeValue(const std::vector<double>& numbers, const std::vector<std::pair<double, double>>& ranges) {
-    Bytes b = Typed(kTypeNumberRange);
-    detail::AppendU16(b, numbers.size());
-    detail::AppendU16(b, ranges.size());
-    for (double d : numbers) PutRaw(b, d);
-    for (const auto& [lo, hi] : ranges) {
-        PutRaw(b, lo);
-        PutRaw(b, hi);
-    }
-    return b;
-}
-
-Bytes MakeTimeValue(const TIMEDATE& td) {
-    Bytes b = Typed(kTypeTime);
-    PutRaw(b, td);
-    return b;
-}
-
-Bytes MakeTimeRangeValue(const std::vector<TIMEDATE>& times, const std::vector<std::pair<TIMEDATE, TIMEDATE>>& ranges) {
-    Bytes b = Typed(kTypeTimeRange);
-    detail::AppendU16(b, times.size());
-    detail::AppendU16(b, ranges.size());
-    for (const auto& t : times) PutRaw(b, t);
-    for (const auto& [lo, hi] : ranges) {
-        PutRaw(b, lo);
-        PutRaw(b, hi);
-    }
-    return b;
-}
-
-Bytes MakeUserIdValue(std::string_view name, const std::uint8_t licence[8]) {
-    Bytes b = Typed(kTypeUserId);
-    b.insert(b.end(), name.begin(), name.end());
-    b.insert(b.end(), licence, licence + 8);
-    return b;
-}
-
-Bytes MakeNoteRefListValue(const std::vector<UNID>& unids) {
-    Bytes b = Typed(kTypeNoteRefList);
-    detail::AppendU16(b, unids.size());
-    for (const auto& u : unids) PutRaw(b, u);
-    return b;
-}
-
-Bytes MakeNoteLinkListValue(const std::vector<NOTELINK>& links) {
-    Bytes b = Typed(kTypeNoteLinkList);
-    detail::AppendU16(b, links.size());
-    for (const auto& l : links) {
-        PutRaw(b, l.ReplicaID);
-        PutRaw(b, l.View);
-        PutRaw(b, l.Note);
-    }
-    return b;
-}
-
-Bytes MakeRawValue(std::uint16_t type, const Bytes& value) {
-    Bytes b = Typed(type);
-    b.insert(b.end(), value.begin(), value.end());
-    return b;
-}
 
 class StoreWriterImpl {
    public:
@@ -322,15 +229,15 @@ STATUS StoreWriter::AddFileAttachment(const FileAttachmentSpec& file, ItemSpec* 
     Bytes value;
     detail::AppendU16(value, kTypeObject);
     detail::AppendU16(value, (file.objectFlags & 0xF000) | kObjectFile);
-    PutRaw(value, objectId);
+    detail::AppendRaw(value, objectId);
     detail::AppendU16(value, file.fileName.size());
     detail::AppendU16(value, file.hostType);
     detail::AppendU16(value, file.compression);
     detail::AppendU16(value, file.attributes);
     detail::AppendU16(value, file.fileFlags);
-    PutRaw(value, static_cast<std::uint32_t>(file.data.size()));
-    PutRaw(value, file.created);
-    PutRaw(value, file.modified);
+    detail::AppendRaw(value, static_cast<std::uint32_t>(file.data.size()));
+    detail::AppendRaw(value, file.created);
+    detail::AppendRaw(value, file.modified);
     value.insert(value.end(), file.fileName.begin(), file.fileName.end());
     value.insert(value.end(), file.hostExtension.begin(), file.hostExtension.end());
     *item = ItemSpec{"$FILE", kItemSummary, std::move(value), std::nullopt};

@@ -1,4 +1,4 @@
-#include "store/versioned_entry.h"
+#include "context/versioned_entry.h"
 
 #include "corvel/library.h"
 #include "nodes/info_writer.h"

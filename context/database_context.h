@@ -6,7 +6,7 @@
 #include <string>
 
 #include "corvel/types.h"
-#include "store/store_context.h"
+#include "context/store_context.h"
 
 namespace delvane {
 

@@ -5,7 +5,7 @@
 #include <cstdarg>
 #include <cstddef>
 
-#include "app/strings.h"
+#include "base/strings.h"
 #include "corvel/types.h"
 
 namespace delvane {

@@ -1,5 +1,7 @@
 // The item-level nodes (items, objects, the access control list), made for
-// the store nodes without their classes being known there.
+// the store nodes without their classes being known there: the item layer
+// registers its makers at start-up (the application does it), and the store
+// nodes ask through the functions below.
 #pragma once
 
 #include <cstdint>
@@ -7,8 +9,8 @@
 #include <string_view>
 
 #include "corvel/types.h"
-#include "store/database_context.h"
-#include "store/note_context.h"
+#include "context/database_context.h"
+#include "context/note_context.h"
 
 namespace delvane {
 
@@ -34,17 +36,22 @@ struct ItemScanInfo {
 using ItemScanCallback = corvel::STATUS (*)(void* context, const ItemScanInfo& item);
 corvel::STATUS ScanItems(corvel::NOTEHANDLE note, ItemScanCallback callback, void* context);
 
-// The node for one item (its class chosen by the item's type).
+// The item layer's node makers.
+struct ItemFactories {
+    // The node for one item (its class chosen by the item's type).
+    std::unique_ptr<CNoteNode> (*makeItem)(NoteContext& note, const ItemScanInfo& item) = nullptr;
+    // The database's access control list node.
+    std::unique_ptr<CNoteNode> (*makeAcl)(DatabaseContext& database) = nullptr;
+    // An object node; an empty name labels it "Object 0x%x".
+    std::unique_ptr<CNoteNode> (*makeObject)(corvel::DBHANDLE database, std::uint32_t objectId,
+                                             std::string_view name) = nullptr;
+};
+void RegisterItemFactories(const ItemFactories& factories);
+
+// The nodes made by the registered makers; nullptr while none is registered
+// (a program without the item layer shows notes without items).
 std::unique_ptr<CNoteNode> MakeItemNode(NoteContext& note, const ItemScanInfo& item);
-
-// The database's access control list node.
 std::unique_ptr<CNoteNode> MakeAclNode(DatabaseContext& database);
-
-// An object node; an empty name labels it "Object 0x%x".
 std::unique_ptr<CNoteNode> MakeObjectNode(corvel::DBHANDLE database, std::uint32_t objectId, std::string_view name);
-
-// Registers the icons of the item, object and ACL node types, so that their
-// placeholders show them too. Called once at start-up.
-void RegisterItemNodeIcons();
 
 }  // namespace delvane

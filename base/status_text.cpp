@@ -1,4 +1,4 @@
-#include "store/status_text.h"
+#include "base/status_text.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -9,9 +9,9 @@
 #include "corvel/status.h"
 #include "nodes/dump.h"
 #include "nodes/headless.h"
-#include "store/error_node.h"
-#include "store/report_status.h"
-#include "store/versioned_entry.h"
+#include "context/error_node.h"
+#include "context/report_status.h"
+#include "context/versioned_entry.h"
 #include "tests/fixtures/node_text.h"
 
 namespace delvane {

@@ -5,7 +5,7 @@
 #include <cstdarg>
 #include <string>
 
-#include "app/strings.h"
+#include "base/strings.h"
 #include "corvel/types.h"
 #include "nodes/tree_node.h"
 

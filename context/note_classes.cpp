@@ -1,4 +1,4 @@
-#include "store/note_classes.h"
+#include "context/note_classes.h"
 
 #include "corvel/types.h"
 #include "nodes/info_writer.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/strings.h"
+#include "base/strings.h"
 #include "nodes/node_types.h"
 
 namespace delvane {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/strings.h"
+#include "base/strings.h"
 
 namespace delvane {
 namespace {

@@ -1,7 +1,7 @@
 // Message boxes for failed commands: a text of ours and the status text.
 #pragma once
 
-#include "app/strings.h"
+#include "base/strings.h"
 #include "corvel/types.h"
 
 namespace delvane {

@@ -1,9 +1,9 @@
-#include "store/report_status.h"
+#include "context/report_status.h"
 
 #include <cstdarg>
 
 #include "nodes/host.h"
-#include "store/status_text.h"
+#include "base/status_text.h"
 
 namespace delvane {
 namespace {

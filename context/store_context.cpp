@@ -1,4 +1,4 @@
-#include "store/store_context.h"
+#include "context/store_context.h"
 
 #include "corvel/formula.h"
 #include "corvel/library.h"

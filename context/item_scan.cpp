@@ -5,7 +5,7 @@
 
 #include "corvel/note.h"
 #include "corvel/status.h"
-#include "items/item_factories.h"
+#include "context/item_factories.h"
 
 namespace delvane {
 

@@ -7,7 +7,7 @@
 
 #include "corvel/library.h"
 #include "corvel/status.h"
-#include "store/status_text.h"
+#include "base/status_text.h"
 
 namespace delvane {
 namespace {

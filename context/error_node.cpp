@@ -1,7 +1,7 @@
-#include "store/error_node.h"
+#include "context/error_node.h"
 
 #include "nodes/info_writer.h"
-#include "store/status_text.h"
+#include "base/status_text.h"
 
 namespace delvane {
 namespace {
