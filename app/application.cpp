@@ -3,17 +3,17 @@
 #include <algorithm>
 
 #include "app/document.h"
+#include "base/status_text.h"
 #include "base/strings.h"
+#include "context/report_status.h"
 #include "corvel/conversions.h"
 #include "corvel/database.h"
 #include "corvel/library.h"
 #include "corvel/status.h"
+#include "items/item_layer.h"
 #include "nodes/cancel.h"
 #include "nodes/host.h"
-#include "items/item_layer.h"
-#include "context/report_status.h"
 #include "store/root_nodes.h"
-#include "base/status_text.h"
 #include "store/title_cache.h"
 
 namespace delvane {

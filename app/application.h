@@ -21,9 +21,9 @@ struct SettingOverride {
 };
 
 struct ApplicationOptions {
-    std::string settingsPath;    // "dlvn.ini"; empty for the default place
-    std::string clientSettings;  // the client settings file named after "="; empty for the engine's default
-    bool readOnlySettings = false;  // a headless run changes no settings file
+    std::string settingsPath;                // "dlvn.ini"; empty for the default place
+    std::string clientSettings;              // the client settings file named after "="; empty for the engine's default
+    bool readOnlySettings = false;           // a headless run changes no settings file
     std::vector<SettingOverride> overrides;  // values that win for this run only
 };
 

@@ -1,11 +1,10 @@
 #include "app/document.h"
 
-
 #include "app/application.h"
-#include "corvel/conversions.h"
-#include "nodes/tree_node.h"
 #include "context/error_node.h"
 #include "context/report_status.h"
+#include "corvel/conversions.h"
+#include "nodes/tree_node.h"
 #include "store/root_nodes.h"
 
 namespace delvane {
@@ -20,7 +19,8 @@ void ForEachNode(CTreeListNode& root, Visit&& visit) {
         CTreeListNode* node = pending.back();
         pending.pop_back();
         visit(*node);
-        for (CTreeListNode* child = node->GetLastChild(); child; child = child->GetPrevSibling()) pending.push_back(child);
+        for (CTreeListNode* child = node->GetLastChild(); child; child = child->GetPrevSibling())
+            pending.push_back(child);
     }
 }
 
@@ -52,8 +52,10 @@ void CDelvaneDoc::AddRootNode(std::unique_ptr<CDocNode> node) {
 }
 
 void CDelvaneDoc::AddRoot(NodeType type, std::unique_ptr<CDocNode> (*make)(Document&)) {
-    if (shown_.Has(type)) AddRootNode(make(*this));
-    else if (ActivePlaceholderTypes().Has(type)) AddRootNode(std::make_unique<CPlaceholderNode>(type));
+    if (shown_.Has(type))
+        AddRootNode(make(*this));
+    else if (ActivePlaceholderTypes().Has(type))
+        AddRootNode(std::make_unique<CPlaceholderNode>(type));
 }
 
 void CDelvaneDoc::NewDocument() {
@@ -80,10 +82,8 @@ void CDelvaneDoc::UpdateAllViews(std::uint32_t hint) {
 }
 
 void CDelvaneDoc::RecordDatabase(const RecentDatabaseEntry& entry) {
-    app_.Databases().Add(RecentDatabase{{entry.identityHigh, entry.identityLow},
-                                        entry.title,
-                                        entry.path,
-                                        NodeTypeCode(entry.type)});
+    app_.Databases().Add(
+        RecentDatabase{{entry.identityHigh, entry.identityLow}, entry.title, entry.path, NodeTypeCode(entry.type)});
 }
 
 void CDelvaneDoc::RecordServer(const std::string& name) { app_.Servers().Add(name); }

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "context/store_context.h"
 #include "nodes/info_writer.h"
 #include "nodes/tree.h"
-#include "context/store_context.h"
 
 namespace delvane {
 

@@ -1,9 +1,10 @@
 #include "app/recent_lists.h"
-#include "nodes/tree.h"
 
 #include <cinttypes>
 #include <cstdio>
 #include <sstream>
+
+#include "nodes/tree.h"
 
 namespace delvane {
 namespace {

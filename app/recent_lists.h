@@ -28,8 +28,8 @@ struct DatabaseIdentity {
 
 struct RecentDatabase {
     DatabaseIdentity identity;
-    std::string title;  // at most 98 characters
-    std::string path;   // at most 257 characters
+    std::string title;    // at most 98 characters
+    std::string path;     // at most 257 characters
     char typeCode = 'D';  // node type code: 'D' database, 'T' template
 };
 

@@ -1,5 +1,4 @@
 #include "app/settings_file.h"
-#include "base/text.h"
 
 #include <unistd.h>
 
@@ -9,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+
+#include "base/text.h"
 
 namespace delvane {
 namespace {
@@ -34,9 +35,12 @@ std::optional<std::string_view> SectionName(std::string_view line) {
 
 std::string DefaultSettingsPath() {
     std::string base;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home) base = std::string(home) + "/.config";
-    else base = ".";
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = std::string(home) + "/.config";
+    else
+        base = ".";
     return base + "/delvane/dlvn.ini";
 }
 
@@ -69,8 +73,8 @@ bool SettingsFile::Load(std::string* error) {
         if (auto name = SectionName(text)) {
             section = LowerCase(*name);
             line.section = section;
-        } else if (std::size_t eq = text.find('='); eq != std::string::npos && !section.empty() &&
-                                                     Trim(text).front() != ';') {
+        } else if (std::size_t eq = text.find('=');
+                   eq != std::string::npos && !section.empty() && Trim(text).front() != ';') {
             line.key = LowerCase(Trim(std::string_view(text).substr(0, eq)));
             line.value = std::string(Trim(std::string_view(text).substr(eq + 1)));
         }

@@ -11,7 +11,6 @@ namespace delvane {
 enum StringId : std::uint16_t {
     kStrNone = 0,  // an empty format (status messages without a text of ours)
 
-
     // File dialogs and window titles.
     kStrOpenFileFilter = 32,
     kStrOpenFileTitle = 33,

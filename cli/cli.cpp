@@ -8,11 +8,11 @@
 
 #include "app/application.h"
 #include "app/document.h"
+#include "cli/cli_actions.h"
 #include "nodes/dump.h"
 #include "nodes/headless.h"
 #include "nodes/json_writer.h"
 #include "nodes/tree_node.h"
-#include "cli/cli_actions.h"
 
 namespace delvane::cli {
 namespace {
@@ -47,7 +47,8 @@ struct UsageError {
 int ParseCount(const std::string& option, const std::string& text) {
     char* end = nullptr;
     long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || value < 0 || value > 1000000) throw UsageError{option + " wants a number, not \"" + text + "\""};
+    if (text.empty() || *end != '\0' || value < 0 || value > 1000000)
+        throw UsageError{option + " wants a number, not \"" + text + "\""};
     return static_cast<int>(value);
 }
 
@@ -81,18 +82,30 @@ Command Parse(const std::vector<std::string>& args) {
             if (!c.selection) c.selection.emplace();
             return *c.selection;
         };
-        if (arg == "--node") c.nodes.push_back(value());
-        else if (arg == "--collapsed") c.collapsed = true;
-        else if (arg == "--depth") c.depth = ParseCount(arg, value());
-        else if (arg == "--json") c.json = true;
-        else if (arg == "--settings") c.settings = value();
-        else if (arg == "--set") c.overrides.push_back(ParseSet(value()));
-        else if (arg == "--select-notes") selection().formula = value();
-        else if (arg == "--since") selection().since = value();
-        else if (arg == "--limit") selection().limit = ParseCount(arg, value());
-        else if (arg == "--kinds") selection().kinds = value();
-        else if (arg == "--to") c.to = value();
-        else if (arg.rfind("--", 0) == 0) throw UsageError{"unknown option " + arg};
+        if (arg == "--node")
+            c.nodes.push_back(value());
+        else if (arg == "--collapsed")
+            c.collapsed = true;
+        else if (arg == "--depth")
+            c.depth = ParseCount(arg, value());
+        else if (arg == "--json")
+            c.json = true;
+        else if (arg == "--settings")
+            c.settings = value();
+        else if (arg == "--set")
+            c.overrides.push_back(ParseSet(value()));
+        else if (arg == "--select-notes")
+            selection().formula = value();
+        else if (arg == "--since")
+            selection().since = value();
+        else if (arg == "--limit")
+            selection().limit = ParseCount(arg, value());
+        else if (arg == "--kinds")
+            selection().kinds = value();
+        else if (arg == "--to")
+            c.to = value();
+        else if (arg.rfind("--", 0) == 0)
+            throw UsageError{"unknown option " + arg};
         else if (arg[0] == '=') {
             if (!c.clientSettings.empty()) throw UsageError{"only one =CLIENTSETTINGS may be given"};
             c.clientSettings = arg.substr(1);
@@ -153,8 +166,10 @@ int RunCommand(const Command& c, std::ostream& out, std::ostream& err) {
     }
     CDelvaneDoc document(app, std::make_unique<HeadlessTree>());
     document.SetRecordsRecentPlaces(false);  // a headless run changes no settings
-    if (c.path) document.OpenPath(*c.path);
-    else document.NewDocument();
+    if (c.path)
+        document.OpenPath(*c.path);
+    else
+        document.NewDocument();
 
     CTreeListNode* node = &document.Root();
     for (const std::string& label : c.nodes) {

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <sstream>
 
+#include "base/status_text.h"
+#include "context/database_context.h"
 #include "corvel/conversions.h"
 #include "items/item_nodes.h"
 #include "nodes/tree_node.h"
-#include "context/database_context.h"
 #include "store/note_factories.h"
 #include "store/note_selection.h"
-#include "base/status_text.h"
 
 namespace delvane::cli {
 namespace {
@@ -26,9 +26,12 @@ bool ReadKinds(const std::string& kinds, CNoteSelection& selection, std::string*
     std::stringstream words(kinds);
     std::string word;
     while (std::getline(words, word, ',')) {
-        if (word == "documents") selection.documents = true;
-        else if (word == "design") selection.designElements = true;
-        else if (word == "stubs") selection.deletionStubs = true;
+        if (word == "documents")
+            selection.documents = true;
+        else if (word == "design")
+            selection.designElements = true;
+        else if (word == "stubs")
+            selection.deletionStubs = true;
         else {
             *message = "--kinds takes documents, design and stubs, not \"" + word + "\"";
             return false;

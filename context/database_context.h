@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "corvel/types.h"
 #include "context/store_context.h"
+#include "corvel/types.h"
 
 namespace delvane {
 

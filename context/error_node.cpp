@@ -1,7 +1,7 @@
 #include "context/error_node.h"
 
-#include "nodes/info_writer.h"
 #include "base/status_text.h"
+#include "nodes/info_writer.h"
 
 namespace delvane {
 namespace {

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string_view>
 
-#include "corvel/types.h"
 #include "context/database_context.h"
 #include "context/note_context.h"
+#include "corvel/types.h"
 
 namespace delvane {
 

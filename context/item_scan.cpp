@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "context/item_factories.h"
 #include "corvel/note.h"
 #include "corvel/status.h"
-#include "context/item_factories.h"
 
 namespace delvane {
 
@@ -20,8 +20,8 @@ corvel::STATUS ScanItems(corvel::NOTEHANDLE note, ItemScanCallback callback, voi
     while (status == 0) {
         ItemScanInfo info;
         info.item = item;
-        status = corvel::QueryItem(note, item, info.name, sizeof info.name, &info.nameLength, &info.flags,
-                                   &info.type, &info.value, &info.valueLength);
+        status = corvel::QueryItem(note, item, info.name, sizeof info.name, &info.nameLength, &info.flags, &info.type,
+                                   &info.value, &info.valueLength);
         if (status != 0) return status;
         info.name[sizeof info.name - 1] = '\0';
         info.nameLength = static_cast<std::uint16_t>(::strnlen(info.name, sizeof info.name));

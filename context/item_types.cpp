@@ -45,21 +45,17 @@ constexpr SymbolEntry kItemTypes[] = {
 };
 
 constexpr SymbolEntry kItemClasses[] = {
-    FieldSymbol(kTypeClassMask, 0x0000, "NoCompute"), FieldSymbol(kTypeClassMask, 0x0100, "Error"),
+    FieldSymbol(kTypeClassMask, 0x0000, "NoCompute"),   FieldSymbol(kTypeClassMask, 0x0100, "Error"),
     FieldSymbol(kTypeClassMask, 0x0200, "Unavailable"), FieldSymbol(kTypeClassMask, 0x0300, "Number"),
-    FieldSymbol(kTypeClassMask, 0x0400, "Time"), FieldSymbol(kTypeClassMask, 0x0500, "Text"),
-    FieldSymbol(kTypeClassMask, 0x0600, "Formula"), FieldSymbol(kTypeClassMask, 0x0700, "UserID"),
+    FieldSymbol(kTypeClassMask, 0x0400, "Time"),        FieldSymbol(kTypeClassMask, 0x0500, "Text"),
+    FieldSymbol(kTypeClassMask, 0x0600, "Formula"),     FieldSymbol(kTypeClassMask, 0x0700, "UserID"),
 };
 
 constexpr SymbolEntry kItemFlags[] = {
-    FlagSymbol(corvel::kItemSign, "Sign"),
-    FlagSymbol(corvel::kItemSeal, "Seal"),
-    FlagSymbol(corvel::kItemSummary, "Summary"),
-    FlagSymbol(corvel::kItemReadWriters, "ReadWriters"),
-    FlagSymbol(corvel::kItemNames, "Names"),
-    FlagSymbol(corvel::kItemPlaceholder, "Placeholder"),
-    FlagSymbol(corvel::kItemProtected, "Protected"),
-    FlagSymbol(corvel::kItemReaders, "Readers"),
+    FlagSymbol(corvel::kItemSign, "Sign"),           FlagSymbol(corvel::kItemSeal, "Seal"),
+    FlagSymbol(corvel::kItemSummary, "Summary"),     FlagSymbol(corvel::kItemReadWriters, "ReadWriters"),
+    FlagSymbol(corvel::kItemNames, "Names"),         FlagSymbol(corvel::kItemPlaceholder, "Placeholder"),
+    FlagSymbol(corvel::kItemProtected, "Protected"), FlagSymbol(corvel::kItemReaders, "Readers"),
     FlagSymbol(corvel::kItemUnchanged, "Unchanged"),
 };
 

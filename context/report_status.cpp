@@ -2,8 +2,8 @@
 
 #include <cstdarg>
 
-#include "nodes/host.h"
 #include "base/status_text.h"
+#include "nodes/host.h"
 
 namespace delvane {
 namespace {

@@ -36,17 +36,17 @@ private:
 // Note and item display options (settings section "Document Nodes").
 struct NoteOptions {
     static constexpr const char* kSection = "Document Nodes";
-    bool noteId = false;         // "NoteID": the note ID in the label
-    bool title = true;           // "Title": the title in the label
-    bool isDefault = true;       // "IsDefault": "*" for default design notes
-    bool formulaDesign = false;  // "FormulaDesign": the title formula for design notes too
-    int titleType = 0;           // "TitleType": 0 simple label, 1 label by title formula
-    bool countNotes = true;      // "CountNotes": count the notes of the fixed note sets
-    std::uint32_t openFlags = 0;  // "OpenFlags": flags for opening notes
-    bool sortItems = true;       // "SortItems"
+    bool noteId = false;            // "NoteID": the note ID in the label
+    bool title = true;              // "Title": the title in the label
+    bool isDefault = true;          // "IsDefault": "*" for default design notes
+    bool formulaDesign = false;     // "FormulaDesign": the title formula for design notes too
+    int titleType = 0;              // "TitleType": 0 simple label, 1 label by title formula
+    bool countNotes = true;         // "CountNotes": count the notes of the fixed note sets
+    std::uint32_t openFlags = 0;    // "OpenFlags": flags for opening notes
+    bool sortItems = true;          // "SortItems"
     bool includeItemValue = false;  // "IncludeItemValue"
-    bool showItemMod = false;    // "ShowItemMod"
-    std::string formula;         // "Formula": the title formula's source
+    bool showItemMod = false;       // "ShowItemMod"
+    std::string formula;            // "Formula": the title formula's source
     // The compiled title formula; nullptr without one or when it failed.
     std::shared_ptr<const CompiledFormula> compiledFormula;
 

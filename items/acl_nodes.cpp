@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <string_view>
 
+#include "base/status_text.h"
+#include "context/access_tables.h"
+#include "context/error_node.h"
 #include "corvel/conversions.h"
 #include "corvel/library.h"
 #include "corvel/status.h"
-#include "items/item_layer.h"
 #include "items/item_icons.h"
+#include "items/item_layer.h"
 #include "nodes/cancel.h"
 #include "nodes/info_writer.h"
-#include "context/access_tables.h"
-#include "context/error_node.h"
-#include "base/status_text.h"
 
 namespace delvane {
 namespace {

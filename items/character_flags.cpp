@@ -4,8 +4,8 @@
 #include <iterator>
 #include <string_view>
 
-#include "corvel/types.h"
 #include "base/text.h"
+#include "corvel/types.h"
 #include "items/item_nodes.h"
 
 namespace delvane {
@@ -127,7 +127,7 @@ static_assert(std::size(kDatabaseFlags) == 42);
 constexpr SymbolEntry kReplFlags[] = {C('n', "NoRepl")};
 constexpr SymbolEntry kAssistFlags[] = {C('E', "Enabled"), C('N', "NewCopy"), C('H', "Hidden"), C('P', "Private")};
 constexpr SymbolEntry kAssistTrigger[] = {
-    C('0', "None"),   C('1', "Scheduled"), C('2', "NewMail"),     C('3', "Pasted"),
+    C('0', "None"),   C('1', "Scheduled"), C('2', "NewMail"),      C('3', "Pasted"),
     C('4', "Manual"), C('5', "DocUpdate"), C('6', "SynchNewMail"),
 };
 constexpr SymbolEntry kKsecFlags[] = {C('s', "SetLocalSec"), C('c', "ClearLocalSec"), C('p', "CompactLocalSec")};
@@ -136,16 +136,16 @@ constexpr SymbolEntry kKeepPrivate[] = {C('1', "Yes"), C('2', "YesResend")};
 constexpr SymbolEntry kAutoEditMode[] = {C('1', "Yes")};
 constexpr SymbolEntry kHideScrollBars[] = {C('1', "None"), C('2', "Horz"), C('3', "Vert")};
 constexpr SymbolEntry kVersionOpt[] = {
-    C('0', "None"),         C('1', "ManualResponse"), C('2', "AutoResponse"), C('3', "ManualParent"),
-    C('4', "AutoParent"),   C('5', "ManualSibling"),  C('6', "AutoSibling"),
+    C('0', "None"),       C('1', "ManualResponse"), C('2', "AutoResponse"), C('3', "ManualParent"),
+    C('4', "AutoParent"), C('5', "ManualSibling"),  C('6', "AutoSibling"),
 };
 constexpr SymbolEntry kHfFlags[] = {C('1', "NoPrintOnFirstPage"), C('R', "DirectionRTL")};
 constexpr SymbolEntry kNoBackgroundOverride[] = {C('1', "NoOverride")};
 constexpr SymbolEntry kBackgroundRepeat[] = {C('1', "RepeatOnce")};
 constexpr SymbolEntry kConflictAction[] = {C('1', "AutoMerge")};
 constexpr SymbolEntry kWebFlags[] = {
-    C('H', "NoteIsHTML"),           C('V', "NoteContainsView"), C('B', "UseAppletInBrowser"),
-    C('F', "HtmlAllFlds"),          C('J', "NoteContainsJsButton"), C('S', "AllowDocSelections"),
+    C('H', "NoteIsHTML"),  C('V', "NoteContainsView"),     C('B', "UseAppletInBrowser"),
+    C('F', "HtmlAllFlds"), C('J', "NoteContainsJsButton"), C('S', "AllowDocSelections"),
 };
 
 // Which notes a row applies to: any class, classes with some bit of `mask`.
@@ -175,7 +175,6 @@ constexpr FlagItemRow kFlagItems[] = {
     {0, "$ConflictAction", kConflictAction},
     {0, "$WebFlags", kWebFlags},
 };
-
 
 }  // namespace
 

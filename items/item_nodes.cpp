@@ -5,22 +5,22 @@
 #include <cstring>
 
 #include "base/text.h"
+#include "context/error_node.h"
+#include "context/report_status.h"
+#include "context/store_context.h"
+#include "context/versioned_entry.h"
 #include "corvel/conversions.h"
 #include "corvel/library.h"
 #include "corvel/note.h"
 #include "corvel/object.h"
 #include "corvel/status.h"
 #include "items/item_icons.h"
+#include "items/item_layer.h"
 #include "items/item_values.h"
 #include "items/object_nodes.h"
-#include "nodes/varset_text.h"
-#include "nodes/info_writer.h"
 #include "nodes/host.h"
-#include "context/error_node.h"
-#include "items/item_layer.h"
-#include "context/report_status.h"
-#include "context/store_context.h"
-#include "context/versioned_entry.h"
+#include "nodes/info_writer.h"
+#include "nodes/varset_text.h"
 
 namespace delvane {
 namespace {
@@ -34,16 +34,35 @@ struct TypeIconRow {
 // 8, 9 and 10 (reader, author and name lists) and 22 (placeholders) stand
 // for flags rather than types.
 constexpr TypeIconRow kTypeIcons[] = {
-    {corvel::kTypeText, 0},         {corvel::kTypeTextList, 1},       {corvel::kTypeNumber, 2},
-    {corvel::kTypeNumberRange, 3},  {corvel::kTypeTime, 4},           {corvel::kTypeTimeRange, 5},
-    {corvel::kTypeComposite, 6},    {corvel::kTypeFormula, 7},        {kTypeWorksheetData, 11},
-    {corvel::kTypeObject, 12},      {corvel::kTypeNoteRefList, 13},   {corvel::kTypeNoteLinkList, 13},
-    {kTypeViewFormat, 14},          {kTypeCollation, 15},             {kTypeIcon, 16},
-    {kTypeSignature, 17},           {kTypeSeal, 18},                  {kTypeSealData, 18},
-    {kTypeSealList, 18},            {kTypeUserData, 19},              {kTypeViewMapDataset, 20},
-    {kTypeViewMapLayout, 20},       {kTypeKsObject, 21},              {kTypeQuery, 23},
-    {kTypeHtml, 24},                {kTypeCalendarFormat, 25},        {kTypeSchedList, 26},
-    {kTypeAssistantInfo, 27},       {kTypeAction, 28},
+    {corvel::kTypeText, 0},
+    {corvel::kTypeTextList, 1},
+    {corvel::kTypeNumber, 2},
+    {corvel::kTypeNumberRange, 3},
+    {corvel::kTypeTime, 4},
+    {corvel::kTypeTimeRange, 5},
+    {corvel::kTypeComposite, 6},
+    {corvel::kTypeFormula, 7},
+    {kTypeWorksheetData, 11},
+    {corvel::kTypeObject, 12},
+    {corvel::kTypeNoteRefList, 13},
+    {corvel::kTypeNoteLinkList, 13},
+    {kTypeViewFormat, 14},
+    {kTypeCollation, 15},
+    {kTypeIcon, 16},
+    {kTypeSignature, 17},
+    {kTypeSeal, 18},
+    {kTypeSealData, 18},
+    {kTypeSealList, 18},
+    {kTypeUserData, 19},
+    {kTypeViewMapDataset, 20},
+    {kTypeViewMapLayout, 20},
+    {kTypeKsObject, 21},
+    {kTypeQuery, 23},
+    {kTypeHtml, 24},
+    {kTypeCalendarFormat, 25},
+    {kTypeSchedList, 26},
+    {kTypeAssistantInfo, 27},
+    {kTypeAction, 28},
 };
 constexpr std::uint16_t kIconPlaceholder = 22;
 
@@ -64,8 +83,8 @@ constexpr NameListRow kNameLists[] = {
 enum LabelMode { kLabelName = 0, kLabelText = 1, kLabelComposite = 2, kLabelNames = 3, kLabelObject = 4 };
 
 constexpr std::uint16_t kTextLabelTypes[] = {
-    corvel::kTypeInvalid,     corvel::kTypeError,      corvel::kTypeUnavailable, corvel::kTypeNumber,
-    corvel::kTypeNumberRange, corvel::kTypeTime,       corvel::kTypeTimeRange,   corvel::kTypeText,
+    corvel::kTypeInvalid,     corvel::kTypeError,  corvel::kTypeUnavailable, corvel::kTypeNumber,
+    corvel::kTypeNumberRange, corvel::kTypeTime,   corvel::kTypeTimeRange,   corvel::kTypeText,
     corvel::kTypeTextList,    corvel::kTypeUserId,
 };
 
@@ -106,7 +125,6 @@ const NoteOptions& OptionsOf(const CDocNode& node) {
     const StoreContext* context = StoreContextOf(node);
     return context ? context->GetNoteOptions() : kDefaults;
 }
-
 
 }  // namespace
 
@@ -169,8 +187,7 @@ std::string VNItem::ValueText(int mode) const {
         return VarsetToUtf8(descriptor.fileName);
     }
     char text[kLabelValueSize];
-    const std::uint16_t length =
-        corvel::ItemValueToText(type_, value.Bytes(), value.Length(), text, sizeof text, ';');
+    const std::uint16_t length = corvel::ItemValueToText(type_, value.Bytes(), value.Length(), text, sizeof text, ';');
     std::string_view shown(text, length);
     if (mode == kLabelNames) {
         char abbreviated[kAbbreviatedNameSize];

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "corvel/types.h"
 #include "context/item_factories.h"
+#include "corvel/types.h"
 #include "nodes/info_writer.h"
 #include "nodes/tree_node.h"
 

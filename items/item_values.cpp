@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
+#include "base/byte_reader.h"
 #include "corvel/types.h"
 #include "items/value_reader.h"
-#include "base/byte_reader.h"
 #include "nodes/value_layouts.h"
 
 namespace delvane {
@@ -31,13 +31,11 @@ std::int32_t DescribeText(CInfoWriter& writer, const char* name, const std::uint
     return ClampCount(length);
 }
 
-std::int32_t DescribeTextList(CInfoWriter& writer, const char* name, const std::uint8_t* data,
-                              std::uint32_t length) {
+std::int32_t DescribeTextList(CInfoWriter& writer, const char* name, const std::uint8_t* data, std::uint32_t length) {
     return ClampCount(writer.AddTextListField(name, data, length));
 }
 
-std::int32_t DescribeNumber(CInfoWriter& writer, const char* name, const std::uint8_t* data,
-                            std::uint32_t length) {
+std::int32_t DescribeNumber(CInfoWriter& writer, const char* name, const std::uint8_t* data, std::uint32_t length) {
     if (length < kNumberSize) return DescribeShortValue(writer, name, data, length, kNumberSize);
     writer.AddNumberField(name, ReadDouble(data));
     return kNumberSize;
@@ -55,21 +53,18 @@ std::int32_t DescribeTime(CInfoWriter& writer, const char* name, const std::uint
     return kTimeDateSize;
 }
 
-std::int32_t DescribeTimeRange(CInfoWriter& writer, const char* name, const std::uint8_t* data,
-                               std::uint32_t length) {
+std::int32_t DescribeTimeRange(CInfoWriter& writer, const char* name, const std::uint8_t* data, std::uint32_t length) {
     return ClampCount(writer.AddTimeListField(name, data, length));
 }
 
-std::int32_t DescribeFormula(CInfoWriter& writer, const char* name, const std::uint8_t* data,
-                             std::uint32_t length) {
+std::int32_t DescribeFormula(CInfoWriter& writer, const char* name, const std::uint8_t* data, std::uint32_t length) {
     writer.AddFormulaField(name, data, length);
     return ClampCount(length);
 }
 
 // The user name, then the licence identifier; the caller's field name is
 // not used, the two parts have names of their own.
-std::int32_t DescribeUserId(CInfoWriter& writer, const char* name, const std::uint8_t* data,
-                            std::uint32_t length) {
+std::int32_t DescribeUserId(CInfoWriter& writer, const char* name, const std::uint8_t* data, std::uint32_t length) {
     if (length < kLicenceSize) return DescribeShortValue(writer, name, data, length, kLicenceSize);
     const std::uint32_t nameLength = length - kLicenceSize;
     writer.AddStringField("user-name", std::string_view(reinterpret_cast<const char*>(data), nameLength));
@@ -96,8 +91,7 @@ std::int32_t DescribeNoteLinkList(CInfoWriter& writer, const char* name, const s
     return ClampCount(needed);
 }
 
-std::int32_t DescribeObject(CInfoWriter& writer, const char* /*name*/, const std::uint8_t* data,
-                            std::uint32_t length) {
+std::int32_t DescribeObject(CInfoWriter& writer, const char* /*name*/, const std::uint8_t* data, std::uint32_t length) {
     return DescribeObjectDescriptor(writer, data, length);
 }
 

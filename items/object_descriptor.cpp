@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string_view>
 
+#include "base/byte_reader.h"
 #include "corvel/object.h"
 #include "items/item_values.h"
 #include "items/object_nodes.h"
 #include "items/value_reader.h"
-#include "base/byte_reader.h"
 
 namespace delvane {
 namespace {
@@ -28,12 +28,12 @@ constexpr SymbolEntry kObjectTypes[] = {
 constexpr SymbolEntry kObjectFlags[] = {FlagSymbol(0x8000, "NoCopy"), FlagSymbol(0x4000, "Preserve")};
 
 constexpr SymbolEntry kHostTypes[] = {
-    FieldSymbol(0xF00, 0x000, "MS-DOS"),        FieldSymbol(0xF00, 0x100, "OLE"),
-    FieldSymbol(0xF00, 0x200, "Mac"),           FieldSymbol(0xF00, 0x300, "Unknown"),
-    FieldSymbol(0xF00, 0x400, "HPFS"),          FieldSymbol(0xF00, 0x500, "OLELib"),
-    FieldSymbol(0xF00, 0x600, "ByteArrayExt"),  FieldSymbol(0xF00, 0x700, "ByteArrayPage"),
-    FieldSymbol(0xF00, 0x800, "CdStorage"),     FieldSymbol(0xF00, 0x900, "Stream"),
-    FieldSymbol(0xF00, 0xA00, "Link"),          FieldSymbol(0xF00, 0xF00, "Local"),
+    FieldSymbol(0xF00, 0x000, "MS-DOS"),       FieldSymbol(0xF00, 0x100, "OLE"),
+    FieldSymbol(0xF00, 0x200, "Mac"),          FieldSymbol(0xF00, 0x300, "Unknown"),
+    FieldSymbol(0xF00, 0x400, "HPFS"),         FieldSymbol(0xF00, 0x500, "OLELib"),
+    FieldSymbol(0xF00, 0x600, "ByteArrayExt"), FieldSymbol(0xF00, 0x700, "ByteArrayPage"),
+    FieldSymbol(0xF00, 0x800, "CdStorage"),    FieldSymbol(0xF00, 0x900, "Stream"),
+    FieldSymbol(0xF00, 0xA00, "Link"),         FieldSymbol(0xF00, 0xF00, "Local"),
 };
 
 constexpr SymbolEntry kCompressions[] = {

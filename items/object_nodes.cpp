@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "context/note_classes.h"
 #include "corvel/library.h"
 #include "corvel/object.h"
 #include "corvel/status.h"
-#include "items/item_layer.h"
 #include "items/item_icons.h"
+#include "items/item_layer.h"
 #include "nodes/info_writer.h"
-#include "context/note_classes.h"
 
 namespace delvane {
 namespace {

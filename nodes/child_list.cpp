@@ -21,8 +21,8 @@ bool After(const ChildEntry& entry, const CTreeListNode& newcomer) {
 }
 
 std::size_t OffsetIn(const ChildBlock& block, const CTreeListNode& child) {
-    auto it = std::find_if(block.entries.begin(), block.entries.end(),
-                           [&](const ChildEntry& e) { return e.node == &child; });
+    auto it =
+        std::find_if(block.entries.begin(), block.entries.end(), [&](const ChildEntry& e) { return e.node == &child; });
     return static_cast<std::size_t>(it - block.entries.begin());
 }
 
@@ -197,10 +197,11 @@ bool ChildList::IsConsistent() const {
     std::size_t seen = 0;
     for (std::size_t i = 0; i < index_->blocks.size(); ++i) {
         const ChildBlock& block = *index_->blocks[i];
-        if (block.list != this || block.index != i || block.entries.empty() ||
-            block.entries.size() > kBlockCapacity || ChildrenBefore(i) != seen)
+        if (block.list != this || block.index != i || block.entries.empty() || block.entries.size() > kBlockCapacity ||
+            ChildrenBefore(i) != seen)
             return false;
-        if (index_->lasts[i].node != block.entries.back().node || !(index_->lasts[i].prefix == block.entries.back().prefix))
+        if (index_->lasts[i].node != block.entries.back().node ||
+            !(index_->lasts[i].prefix == block.entries.back().prefix))
             return false;
         for (const ChildEntry& entry : block.entries) {
             const ChildLinks& links = entry.node->links_;

@@ -67,8 +67,8 @@ bool DescribeSubtree(CTreeListNode& node, CInfoWriter& writer, const DumpOptions
     window.SetMessage(kStrDumpedNodes, 0);
     writer.BeginOutput();
 
-    SubtreeWalker walker(node, WalkOptions{.reportLeaving = true, .expand = options.includeCollapsed,
-                                           .depthLimit = options.depthLimit});
+    SubtreeWalker walker(
+        node, WalkOptions{.reportLeaving = true, .expand = options.includeCollapsed, .depthLimit = options.depthLimit});
     // Nodes entered and not yet left: their group fields are still open.
     std::vector<CDocNode*> open;
     int dumped = 0;

@@ -29,20 +29,39 @@ ExpandLotsSets ExpandLotsSets::BuiltIn() {
     built.Add(kNodeServersRoot, SetOf({kNodeServer, kNodeDirectory}));
     built.Add(kNodeServer, SetOf({kNodeDirectory}));
     built.Add(kNodeLocalMachine, SetOf({kNodeDirectory}));
-    const TypeSet databaseParts = SetOf({kNodeRecentNotes, kNodeDatabaseInformation, kNodeAccessControlList,
-                                         kNodeDesignElements, kNodeDocumentSet, kNodeProfiles, kNodeDeletionStubs,
-                                         kNodeSelector});
+    const TypeSet databaseParts =
+        SetOf({kNodeRecentNotes, kNodeDatabaseInformation, kNodeAccessControlList, kNodeDesignElements,
+               kNodeDocumentSet, kNodeProfiles, kNodeDeletionStubs, kNodeSelector});
     built.Add(kNodeDatabase, databaseParts);
     built.Add(kNodeTemplate, databaseParts);
     built.Add(kNodeAccessControlList, SetOf({kNodeAclEntries, kNodeRoles}));
     built.Add(kNodeDocumentSet, SetOf({kNodeDocument}));
     // Notes of every kind are expanded below the sets that list them, and
     // each note down to its items.
-    for (NodeType note : {kNodeForms, kNodeSubforms, kNodePages, kNodeFramesets, kNodeOutlines, kNodeViews,
-                          kNodeNavigators, kNodeFolders, kNodeSharedFields, kNodeSharedActions, kNodeImageResources,
-                          kNodeJavaResources, kNodeIconNotes, kNodeAclNotes, kNodeMacros, kNodeAgentDataNotes,
-                          kNodeDatabaseScripts, kNodeScriptLibraries, kNodeHelpNotes, kNodeReplicationFormulas,
-                          kNodeDataConnections, kNodeServlets, kNodeDesignCollections, kNodeDocument,
+    for (NodeType note : {kNodeForms,
+                          kNodeSubforms,
+                          kNodePages,
+                          kNodeFramesets,
+                          kNodeOutlines,
+                          kNodeViews,
+                          kNodeNavigators,
+                          kNodeFolders,
+                          kNodeSharedFields,
+                          kNodeSharedActions,
+                          kNodeImageResources,
+                          kNodeJavaResources,
+                          kNodeIconNotes,
+                          kNodeAclNotes,
+                          kNodeMacros,
+                          kNodeAgentDataNotes,
+                          kNodeDatabaseScripts,
+                          kNodeScriptLibraries,
+                          kNodeHelpNotes,
+                          kNodeReplicationFormulas,
+                          kNodeDataConnections,
+                          kNodeServlets,
+                          kNodeDesignCollections,
+                          kNodeDocument,
                           kNodeProfile}) {
         for (NodeType owner : {kNodeDesignElements, kNodeSelector, kNodeRecentNotes, kNodeProfiles}) {
             built.Add(owner, TypeSet::Of(note));

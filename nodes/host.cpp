@@ -23,11 +23,11 @@ void ShowErrorMessage(std::string_view text) {
 MessageAnswer Host::AskMessage(std::string_view text, MessageButtons buttons) {
     ShowMessage(text, "Delvane", MessageKind::kInformation);
     switch (buttons) {
-        case MessageButtons::kOk:
-        case MessageButtons::kOkCancel: return MessageAnswer::kOk;
-        case MessageButtons::kYesNo:
-        case MessageButtons::kYesNoCancel: return MessageAnswer::kYes;
-        case MessageButtons::kRetryCancel: return MessageAnswer::kRetry;
+    case MessageButtons::kOk:
+    case MessageButtons::kOkCancel: return MessageAnswer::kOk;
+    case MessageButtons::kYesNo:
+    case MessageButtons::kYesNoCancel: return MessageAnswer::kYes;
+    case MessageButtons::kRetryCancel: return MessageAnswer::kRetry;
     }
     return MessageAnswer::kOk;
 }

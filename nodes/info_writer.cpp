@@ -1,14 +1,14 @@
 #include "nodes/info_writer.h"
-#include "nodes/hex_text.h"
-#include "nodes/varset_text.h"
 
 #include <cstdio>
 #include <vector>
 
+#include "base/status_text.h"
 #include "corvel/conversions.h"
 #include "corvel/status.h"
+#include "nodes/hex_text.h"
 #include "nodes/settings.h"
-#include "base/status_text.h"
+#include "nodes/varset_text.h"
 
 namespace delvane {
 namespace {
@@ -34,7 +34,6 @@ constexpr int kColumnAfterNewline = 99999;
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-
 }  // namespace
 
 // ---- Options ------------------------------------------------------------------
@@ -42,7 +41,8 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 std::span<const CInfoOptions::SettingKey> CInfoOptions::SettingKeys() { return kOptionKeys; }
 
 void CInfoOptions::Load(const SettingsReader& settings) {
-    for (const SettingKey& key : kOptionKeys) this->*key.member = settings.GetInt(kSettingsSection, key.key, key.fallback);
+    for (const SettingKey& key : kOptionKeys)
+        this->*key.member = settings.GetInt(kSettingsSection, key.key, key.fallback);
 }
 
 // ---- Life --------------------------------------------------------------------
@@ -253,10 +253,22 @@ void CInfoWriter::WriteString(std::string_view data, Quotes quotes, bool verbati
     for (std::size_t i = 0; i < data.size(); ++i) {
         const auto byte = static_cast<unsigned char>(data[i]);
         switch (byte) {
-        case '\t': pending_ += "\\t"; column += 2; break;
-        case '\n': pending_ += "\\n"; column = kColumnAfterNewline; break;
-        case '\r': pending_ += "\\r"; column += 2; break;
-        case '\0': pending_ += "\\0"; column += 2; break;
+        case '\t':
+            pending_ += "\\t";
+            column += 2;
+            break;
+        case '\n':
+            pending_ += "\\n";
+            column = kColumnAfterNewline;
+            break;
+        case '\r':
+            pending_ += "\\r";
+            column += 2;
+            break;
+        case '\0':
+            pending_ += "\\0";
+            column += 2;
+            break;
         default:
             if (byte < 32 || byte >= 127) {
                 if (rawHighBytes) {
@@ -401,8 +413,7 @@ void CInfoWriter::AddTimeDateField(const char* name, const corvel::TIMEDATE& td)
     EndField();
 }
 
-void CInfoWriter::AddTimeRangeField(const char* name, const corvel::TIMEDATE& first,
-                                    const corvel::TIMEDATE& second) {
+void CInfoWriter::AddTimeRangeField(const char* name, const corvel::TIMEDATE& first, const corvel::TIMEDATE& second) {
     BeginField(name);
     WriteTimeDate(first);
     WriteText(" - ");

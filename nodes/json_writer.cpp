@@ -1,7 +1,6 @@
 #include "nodes/json_writer.h"
 
 #include <nlohmann/json.hpp>
-
 #include <vector>
 
 namespace delvane {
@@ -21,11 +20,11 @@ struct Frame {
 
     std::string& Target() {
         switch (part) {
-            case Part::kName: return name;
-            case Part::kValue: return value;
-            case Part::kItem: return item;
-            case Part::kComment: return comment;
-            case Part::kError: return error;
+        case Part::kName: return name;
+        case Part::kValue: return value;
+        case Part::kItem: return item;
+        case Part::kComment: return comment;
+        case Part::kError: return error;
         }
         return value;
     }
@@ -67,8 +66,10 @@ struct CJsonWriter::State {
         return outsidePart == Part::kComment ? outsideComment : outsideText;
     }
     void SetPart(Part part) {
-        if (Frame* f = Current()) f->part = part;
-        else outsidePart = part;
+        if (Frame* f = Current())
+            f->part = part;
+        else
+            outsidePart = part;
     }
     Part GetPart() const { return frames.empty() ? outsidePart : frames.back().part; }
     ordered_json& Container() { return frames.empty() ? root : frames.back().object; }

@@ -1,9 +1,10 @@
-#include "base/text.h"
 #include "nodes/settings.h"
 
 #include <cctype>
 #include <climits>
 #include <cstdlib>
+
+#include "base/text.h"
 
 namespace delvane {
 namespace {
@@ -14,8 +15,7 @@ std::string MapKey(std::string_view section, std::string_view key) {
 
 }  // namespace
 
-std::string SettingsReader::GetString(std::string_view section, std::string_view key,
-                                      std::string_view fallback) const {
+std::string SettingsReader::GetString(std::string_view section, std::string_view key, std::string_view fallback) const {
     std::optional<std::string> value = Find(section, key);
     return value ? *value : std::string(fallback);
 }
@@ -34,8 +34,10 @@ void MapSettings::Set(std::string_view section, std::string_view key, std::strin
 }
 
 void MapSettings::Write(std::string_view section, std::string_view key, std::optional<std::string_view> value) {
-    if (value) values_[MapKey(section, key)] = std::string(*value);
-    else values_.erase(MapKey(section, key));
+    if (value)
+        values_[MapKey(section, key)] = std::string(*value);
+    else
+        values_.erase(MapKey(section, key));
 }
 
 std::optional<std::string> MapSettings::Find(std::string_view section, std::string_view key) const {

@@ -1,18 +1,18 @@
 #include "nodes/tree_node.h"
-#include "base/text.h"
-#include "nodes/varset_text.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "base/status_text.h"
+#include "base/text.h"
 #include "corvel/conversions.h"
 #include "corvel/status.h"
 #include "nodes/dump.h"
 #include "nodes/expand_lots.h"
 #include "nodes/host.h"
 #include "nodes/info_writer.h"
-#include "base/status_text.h"
+#include "nodes/varset_text.h"
 
 namespace delvane {
 namespace {
@@ -119,7 +119,8 @@ int CTreeListNode::Compare(const CTreeListNode& /*other*/) const { return 0; }
 
 void CTreeListNode::SetSortKey(NodeType type, std::string_view label) {
     std::uint8_t bytes[16] = {type};
-    for (std::size_t i = 0; i < 15 && i < label.size(); ++i) bytes[i + 1] = static_cast<std::uint8_t>(FoldCase(label[i]));
+    for (std::size_t i = 0; i < 15 && i < label.size(); ++i)
+        bytes[i + 1] = static_cast<std::uint8_t>(FoldCase(label[i]));
     std::uint64_t halves[2] = {0, 0};
     for (int half = 0; half < 2; ++half)
         for (int i = 0; i < 8; ++i) halves[half] = (halves[half] << 8) | bytes[half * 8 + i];
@@ -325,8 +326,8 @@ void CDocNode::RunDumpCommand() {
                                    document_ ? &document_->InfoOptions() : nullptr);
     }
     const StringId failure = result == DumpResult::kCannotCreateFile ? kStrCannotCreateDumpFile
-                             : result == DumpResult::kWriteFailed   ? kStrCannotWriteDumpFile
-                                                                    : kStrNone;
+                             : result == DumpResult::kWriteFailed    ? kStrCannotWriteDumpFile
+                                                                     : kStrNone;
     if (failure != kStrNone) {
         char text[kMessageSize];
         FormatStatusMessageRes(text, sizeof text, 0, failure, request.path.c_str());

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/byte_reader.h"
 #include "corvel/conversions.h"
 #include "corvel/formula.h"
 #include "corvel/library.h"
 #include "corvel/note.h"
 #include "corvel/status.h"
-#include "base/byte_reader.h"
-#include "nodes/info_writer.h"
 #include "nodes/hex_text.h"
+#include "nodes/info_writer.h"
 #include "nodes/value_tables.h"
 
 namespace delvane {
@@ -148,8 +148,8 @@ std::size_t CInfoWriter::WriteTextList(const void* data, std::size_t length) {
     for (std::uint16_t i = 0; i < count; ++i) {
         const char* text = nullptr;
         std::uint16_t textLength = 0;
-        if (corvel::GetTextListEntry(data, static_cast<std::uint32_t>(std::min<std::size_t>(length, UINT32_MAX)),
-                                     false, i, &text, &textLength) != 0)
+        if (corvel::GetTextListEntry(data, static_cast<std::uint32_t>(std::min<std::size_t>(length, UINT32_MAX)), false,
+                                     i, &text, &textLength) != 0)
             break;
         WriteString(std::string_view(text, textLength), kDoubleQuotes, false);
         EndListItem();
@@ -229,9 +229,8 @@ std::size_t CInfoWriter::WriteUnidList(const void* data, std::size_t length) {
 
 void CInfoWriter::AddReplicaIdField(const char* name, const corvel::TIMEDATE& id, bool withTime) {
     BeginField(name);
-    const char* known = (HighWord(id) == 0 && options_->showSymbols)
-                            ? FindEnumName(KnownReplicaIdSymbols(), LowWord(id))
-                            : nullptr;
+    const char* known =
+        (HighWord(id) == 0 && options_->showSymbols) ? FindEnumName(KnownReplicaIdSymbols(), LowWord(id)) : nullptr;
     if (known != nullptr) {
         WriteText(known);
     } else {
@@ -326,8 +325,7 @@ void CInfoWriter::AddColourValueField(const char* name, const ColourValue& value
 void CInfoWriter::AddRgbField(const char* name, std::uint32_t rgb) {
     BeginField(name);
     WriteHexDword(rgb);
-    WriteRgb(static_cast<std::uint8_t>(rgb), static_cast<std::uint8_t>(rgb >> 8),
-             static_cast<std::uint8_t>(rgb >> 16));
+    WriteRgb(static_cast<std::uint8_t>(rgb), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb >> 16));
     EndField();
 }
 

@@ -10,8 +10,8 @@ std::string VarsetToUtf8(std::string_view text) {
     // a lone invalid byte (3 bytes); the retry covers that.
     std::string out(text.size() * 2, '\0');
     std::size_t length = 0;
-    corvel::STATUS status = corvel::TranslateCharset(corvel::kCharsetVarsetToUtf8, text.data(), text.size(),
-                                                     out.data(), out.size(), &length);
+    corvel::STATUS status = corvel::TranslateCharset(corvel::kCharsetVarsetToUtf8, text.data(), text.size(), out.data(),
+                                                     out.size(), &length);
     if (status == corvel::ERR_BUFFER_TOO_SMALL && length > out.size()) {
         out.resize(length);
         status = corvel::TranslateCharset(corvel::kCharsetVarsetToUtf8, text.data(), text.size(), out.data(),

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdarg>
 
-#include "nodes/host.h"
 #include "base/status_text.h"
+#include "nodes/host.h"
 
 namespace delvane {
 namespace {

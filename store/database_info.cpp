@@ -4,36 +4,38 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/byte_reader.h"
+#include "context/access_tables.h"
+#include "context/error_node.h"
+#include "context/item_types.h"
+#include "context/versioned_entry.h"
 #include "corvel/conversions.h"
 #include "corvel/database.h"
 #include "corvel/library.h"
 #include "corvel/status.h"
-#include "context/item_types.h"
-#include "base/byte_reader.h"
 #include "nodes/cancel.h"
 #include "nodes/info_writer.h"
-#include "context/access_tables.h"
-#include "context/error_node.h"
 #include "store/note_factories.h"
 #include "store/store_icons.h"
-#include "context/versioned_entry.h"
 
 namespace delvane {
 namespace {
 
 constexpr SymbolEntry kCreationClasses[] = {
-    EnumSymbol(0x0000, "ByExtension"),   EnumSymbol(0xFF00, "VDBTestFile"),  EnumSymbol(0xFF01, "NoteFile"),
-    EnumSymbol(0xFF02, "Desktop"),       EnumSymbol(0xFF03, "NoteClipboard"), EnumSymbol(0xFF04, "TemplateFile"),
-    EnumSymbol(0xFF05, "GiantNoteFile"), EnumSymbol(0xFF06, "HugeNoteFile"), EnumSymbol(0xFF07, "OneDocFile"),
-    EnumSymbol(0xFF08, "V2NoteFile"),    EnumSymbol(0xFF09, "EncapsMailFile"),
-    EnumSymbol(0xFF0A, "LargeEncapsMailFile"), EnumSymbol(0xFF0B, "V3NoteFile"), EnumSymbol(0xFF0C, "ObjStore"),
-    EnumSymbol(0xFF0E, "V4NoteFile"),    EnumSymbol(0xFF0F, "V5NoteFile"),
+    EnumSymbol(0x0000, "ByExtension"),    EnumSymbol(0xFF00, "VDBTestFile"),
+    EnumSymbol(0xFF01, "NoteFile"),       EnumSymbol(0xFF02, "Desktop"),
+    EnumSymbol(0xFF03, "NoteClipboard"),  EnumSymbol(0xFF04, "TemplateFile"),
+    EnumSymbol(0xFF05, "GiantNoteFile"),  EnumSymbol(0xFF06, "HugeNoteFile"),
+    EnumSymbol(0xFF07, "OneDocFile"),     EnumSymbol(0xFF08, "V2NoteFile"),
+    EnumSymbol(0xFF09, "EncapsMailFile"), EnumSymbol(0xFF0A, "LargeEncapsMailFile"),
+    EnumSymbol(0xFF0B, "V3NoteFile"),     EnumSymbol(0xFF0C, "ObjStore"),
+    EnumSymbol(0xFF0E, "V4NoteFile"),     EnumSymbol(0xFF0F, "V5NoteFile"),
 };
 
 constexpr SymbolEntry kReplicaFlags[] = {
-    FlagSymbol(0x0004, "Disable"),        FlagSymbol(0x0010, "IgnoreDeletes"),   FlagSymbol(0x0020, "HiddenDesign"),
-    FlagSymbol(0x0040, "DoNotCatalog"),   FlagSymbol(0x0080, "CutoffDelete"),    FlagSymbol(0x0100, "NeverReplicate"),
-    FlagSymbol(0x0200, "Abstract"),       FlagSymbol(0x0400, "DoNotBrowse"),     FlagSymbol(0x0800, "NoChronos"),
+    FlagSymbol(0x0004, "Disable"),           FlagSymbol(0x0010, "IgnoreDeletes"), FlagSymbol(0x0020, "HiddenDesign"),
+    FlagSymbol(0x0040, "DoNotCatalog"),      FlagSymbol(0x0080, "CutoffDelete"),  FlagSymbol(0x0100, "NeverReplicate"),
+    FlagSymbol(0x0200, "Abstract"),          FlagSymbol(0x0400, "DoNotBrowse"),   FlagSymbol(0x0800, "NoChronos"),
     FlagSymbol(0x1000, "IgnoreDestDeletes"), FlagSymbol(0x2000, "MultiDbIndex"),
 };
 constexpr std::uint16_t kReplicaFlagMask = 0x3FFF;
@@ -41,12 +43,24 @@ constexpr std::uint16_t kReplicaFlagMask = 0x3FFF;
 constexpr SymbolEntry kPriorities[] = {EnumSymbol(0, "Low"), EnumSymbol(1, "Medium"), EnumSymbol(2, "High")};
 
 constexpr SymbolEntry kDatabaseOptions[] = {
-    FlagSymbol(0x1, "FTIndex"),           FlagSymbol(0x2, "IsObjStore"),         FlagSymbol(0x4, "UsesObjStore"),
-    FlagSymbol(0x8, "ObjStoreNever"),     FlagSymbol(0x10, "IsLibrary"),         FlagSymbol(0x20, "UniformAccess"),
-    FlagSymbol(0x40, "ObjStoreAlways"),   FlagSymbol(0x200, "NoBgAgent"),        FlagSymbol(0x400, "OutOfService"),
-    FlagSymbol(0x800, "IsPersonalJournal"), FlagSymbol(0x1000, "MarkedForDelete"), FlagSymbol(0x2000, "HasCalendar"),
-    FlagSymbol(0x4000, "IsCatalogIndex"), FlagSymbol(0x8000, "IsAddressBook"),   FlagSymbol(0x10000, "IsSearchScope"),
-    FlagSymbol(0x20000, "IsUAConfidential"), FlagSymbol(0x40000, "RarelyUsedNames"), FlagSymbol(0x80000, "IsSiteDb"),
+    FlagSymbol(0x1, "FTIndex"),
+    FlagSymbol(0x2, "IsObjStore"),
+    FlagSymbol(0x4, "UsesObjStore"),
+    FlagSymbol(0x8, "ObjStoreNever"),
+    FlagSymbol(0x10, "IsLibrary"),
+    FlagSymbol(0x20, "UniformAccess"),
+    FlagSymbol(0x40, "ObjStoreAlways"),
+    FlagSymbol(0x200, "NoBgAgent"),
+    FlagSymbol(0x400, "OutOfService"),
+    FlagSymbol(0x800, "IsPersonalJournal"),
+    FlagSymbol(0x1000, "MarkedForDelete"),
+    FlagSymbol(0x2000, "HasCalendar"),
+    FlagSymbol(0x4000, "IsCatalogIndex"),
+    FlagSymbol(0x8000, "IsAddressBook"),
+    FlagSymbol(0x10000, "IsSearchScope"),
+    FlagSymbol(0x20000, "IsUAConfidential"),
+    FlagSymbol(0x40000, "RarelyUsedNames"),
+    FlagSymbol(0x80000, "IsSiteDb"),
 };
 
 constexpr SymbolEntry kDirections[] = {EnumSymbol(0, "Never"), EnumSymbol(1, "Send"), EnumSymbol(2, "Receive")};
@@ -201,7 +215,7 @@ void DescribeLogInfo(CInfoWriter& writer, corvel::DBHANDLE db) {
 
 using InfoOutput = void (*)(CInfoWriter& writer, corvel::DBHANDLE db);
 constexpr InfoOutput kInfoOutputs[] = {
-    DescribeCreationClass, DescribeDatabaseId, DescribeReplicaInfo, DescribeVersion,     DescribeModifiedTimes,
+    DescribeCreationClass, DescribeDatabaseId, DescribeReplicaInfo,       DescribeVersion,    DescribeModifiedTimes,
     DescribeOptions,       DescribeQuota,      DescribeMaxPasswordAccess, DescribeSpaceUsage, DescribeLogInfo,
 };
 
@@ -314,7 +328,8 @@ void VNReplicationHistory::Describe(CInfoWriter& writer) {
     // Only the records the handle holds are read.
     const std::size_t records = std::min<std::size_t>(count, data.size() / corvel::kReplicationRecordSize);
     for (std::size_t index = 0; index < records; ++index) DescribeReplicationRecord(writer, data, index);
-    if (records < count) writer.CommentRes(kStrLengthTooShort, static_cast<int>(count * corvel::kReplicationRecordSize));
+    if (records < count)
+        writer.CommentRes(kStrLengthTooShort, static_cast<int>(count * corvel::kReplicationRecordSize));
     if (bytes) corvel::UnlockMemHandle(handle);
     corvel::FreeMemHandle(handle);
 }
@@ -328,7 +343,7 @@ void VNProfileDocs::AddChildren() {
     CVersionedEntry& entry = CVersionedEntry::ProfileEnum();
     if (!entry.IsAvailable()) return;
     const corvel::STATUS status = entry.EntryAs<corvel::ProfileEnumEntry>()(Database().DatabaseHandle(), nullptr, 0,
-                                                                              CallbackVDBProfileEnum, this, 0);
+                                                                            CallbackVDBProfileEnum, this, 0);
     // A cancel has its node already; any other failure needs one.
     if (status != 0 && corvel::StatusCode(status) != corvel::ERR_CANCELLED)
         AddDocChild(std::make_unique<CErrorNode>(status, kStrCannotCall, entry.Name()));

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
+#include "context/database_context.h"
 #include "corvel/types.h"
 #include "nodes/tree_node.h"
-#include "context/database_context.h"
 
 namespace delvane {
 

@@ -2,21 +2,21 @@
 
 #include <string_view>
 
+#include "context/error_node.h"
+#include "context/item_factories.h"
+#include "context/report_status.h"
+#include "context/store_context.h"
+#include "context/versioned_entry.h"
 #include "corvel/conversions.h"
 #include "corvel/database.h"
 #include "corvel/status.h"
-#include "context/item_factories.h"
 #include "nodes/info_writer.h"
 #include "nodes/value_tables.h"
 #include "store/database_info.h"
-#include "context/error_node.h"
 #include "store/note_factories.h"
 #include "store/recent_nodes.h"
-#include "context/report_status.h"
-#include "context/store_context.h"
 #include "store/store_icons.h"
 #include "store/summary_display.h"
-#include "context/versioned_entry.h"
 
 namespace delvane {
 namespace {
@@ -91,8 +91,7 @@ const VNDatabase::ChildKind VNDatabase::kChildKinds[] = {
      [](VNDatabase& database, NodeType type) { return MakeFixedNoteSet(database, type); }},
 };
 
-VNDatabase::VNDatabase(Document* document, DatabaseSource source)
-    : CNoteNode(source.type), source_(std::move(source)) {
+VNDatabase::VNDatabase(Document* document, DatabaseSource source) : CNoteNode(source.type), source_(std::move(source)) {
     SetDocument(document);
     UpdateLabel();
 }

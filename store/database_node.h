@@ -8,20 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "context/database_context.h"
 #include "corvel/types.h"
 #include "nodes/tree_node.h"
-#include "context/database_context.h"
 
 namespace delvane {
 
 // What a database node is made from: a directory search match, a recent
 // list's entry or a path given to open.
 struct DatabaseSource {
-    std::string title;  // empty while unknown
-    std::string path;   // the network path to open
-    NodeType type = kNodeDatabase;  // kNodeDatabase or kNodeTemplate
+    std::string title;                  // empty while unknown
+    std::string path;                   // the network path to open
+    NodeType type = kNodeDatabase;      // kNodeDatabase or kNodeTemplate
     std::vector<std::uint8_t> summary;  // the search match's summary buffer, if any
-    std::string directory;  // the searched directory and its server, if found by a search
+    std::string directory;              // the searched directory and its server, if found by a search
     std::string server;
 };
 

@@ -3,17 +3,17 @@
 #include <fstream>
 #include <string_view>
 
+#include "base/byte_reader.h"
+#include "context/error_node.h"
+#include "context/store_context.h"
 #include "corvel/conversions.h"
 #include "corvel/database.h"
 #include "corvel/library.h"
 #include "corvel/server.h"
 #include "corvel/status.h"
-#include "base/byte_reader.h"
 #include "nodes/cancel.h"
 #include "nodes/info_writer.h"
 #include "store/database_node.h"
-#include "context/error_node.h"
-#include "context/store_context.h"
 #include "store/store_icons.h"
 #include "store/summary_display.h"
 
@@ -36,7 +36,7 @@ constexpr std::size_t kLocalPathSize = 4096;
 constexpr const char* kAddressBook = "names.vdb";
 
 constexpr SummaryField kDirectorySummaryFields[] = {
-    {"$TITLE", "title"}, {"$Path", "path"},     {"$Type", nullptr},
+    {"$TITLE", "title"},       {"$Path", "path"},     {"$Type", nullptr},
     {"$Modified", "modified"}, {"$Length", "length"}, {"$Properties", "properties"},
 };
 

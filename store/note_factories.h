@@ -5,9 +5,9 @@
 #include <memory>
 #include <string_view>
 
+#include "context/database_context.h"
 #include "corvel/types.h"
 #include "nodes/node_types.h"
-#include "context/database_context.h"
 
 namespace delvane {
 

@@ -5,15 +5,15 @@
 #include <cstring>
 #include <memory>
 
+#include "context/error_node.h"
+#include "context/note_classes.h"
 #include "corvel/database.h"
 #include "corvel/formula.h"
 #include "corvel/note.h"
 #include "corvel/status.h"
 #include "nodes/cancel.h"
 #include "nodes/info_writer.h"
-#include "context/error_node.h"
 #include "nodes/varset_text.h"
-#include "context/note_classes.h"
 #include "store/note_title.h"
 #include "store/summary_display.h"
 #include "store/title_cache.h"
@@ -149,8 +149,9 @@ void DescribeHeaderField(CInfoWriter& writer, corvel::NOTEHANDLE note, const Hea
         });
         break;
     case HeaderKind::kFlags:
-        DescribeHeader<std::uint16_t>(writer, note, field,
-                                      [&](std::uint16_t flags) { writer.AddFlagsField(field.name, flags, kNoteHeaderFlags); });
+        DescribeHeader<std::uint16_t>(writer, note, field, [&](std::uint16_t flags) {
+            writer.AddFlagsField(field.name, flags, kNoteHeaderFlags);
+        });
         break;
     }
 }
@@ -216,8 +217,13 @@ private:
 
 VNDocument::VNDocument(DatabaseContext& database, const NoteOptions& options, const corvel::SEARCH_MATCH& match,
                        const corvel::ITEM_TABLE* summary, const char* source, NodeType type)
-    : CNoteNode(type), database_(database), id_(match.ID.NoteID), class_(match.NoteClass),
-      match_(MatchIds{match.ID, match.OriginatorID}), summary_(CopySummaryBuffer(summary)), source_(source) {
+    : CNoteNode(type),
+      database_(database),
+      id_(match.ID.NoteID),
+      class_(match.NoteClass),
+      match_(MatchIds{match.ID, match.OriginatorID}),
+      summary_(CopySummaryBuffer(summary)),
+      source_(source) {
     // A match's class has no room for the default-design bit (bit 15 marks
     // stubs there), so a design note's full class is asked for.
     std::uint16_t noteClass = 0;
@@ -231,8 +237,7 @@ VNDocument::VNDocument(DatabaseContext& database, const NoteOptions& options, co
 VNDocument::VNDocument(DatabaseContext& database, const NoteOptions& options, corvel::NOTEID id)
     : CNoteNode(kNodeDocument), database_(database) {
     std::uint16_t noteClass = 0;
-    const corvel::STATUS status =
-        corvel::GetNoteInfoById(database.DatabaseHandle(), id, nullptr, nullptr, &noteClass);
+    const corvel::STATUS status = corvel::GetNoteInfoById(database.DatabaseHandle(), id, nullptr, nullptr, &noteClass);
     LearnClassAndType(status, id, noteClass);
     Relabel(options);
 }
@@ -330,7 +335,8 @@ std::string VNDocument::WindowTitle(LabelNote& note) const {
     } else {
         formLabel = VarsetToUtf8(form);
         status = LookupWindowTitle(database_.DatabaseHandle(), form, &context);
-        if (corvel::StatusCode(status) == corvel::ERR_NO_SUCH_FORM) return FormatText(kStrNoFormNamed, formLabel.c_str());
+        if (corvel::StatusCode(status) == corvel::ERR_NO_SUCH_FORM)
+            return FormatText(kStrNoFormNamed, formLabel.c_str());
     }
     std::string title;
     if (status == 0) status = note.Open(&handle);
@@ -412,14 +418,16 @@ void VNDocument::Describe(CInfoWriter& writer) {
     writer.EndField();
     writer.AddHexField("note-id", id_);
     AddNoteClassField(writer, "class", class_);
-    if (class_ != corvel::kNoteClassDocument) writer.AddBoolField("is-default", (class_ & corvel::kNoteClassDefault) != 0);
+    if (class_ != corvel::kNoteClassDocument)
+        writer.AddBoolField("is-default", (class_ & corvel::kNoteClassDefault) != 0);
     if (match_ && match_->giid.NoteID == id_) {
         writer.AddGidField("giid", match_->giid);
         writer.AddOidField("oid", match_->oid);
     } else {
         corvel::ORIGINATORID oid{};
         corvel::TIMEDATE modified{};
-        if (corvel::STATUS status = corvel::GetNoteInfoById(database_.DatabaseHandle(), id_, &oid, &modified, nullptr)) {
+        if (corvel::STATUS status =
+                corvel::GetNoteInfoById(database_.DatabaseHandle(), id_, &oid, &modified, nullptr)) {
             writer.AddErrorField("error", status, kStrNoNoteInfo);
         } else {
             writer.AddOidField("oid", oid);
@@ -444,16 +452,16 @@ void VNDocument::OnUpdateHint(std::uint32_t hint) {
 
 // ---- VNProfileDocument ---------------------------------------------------------------
 
-VNProfileDocument::VNProfileDocument(DatabaseContext& database, std::string_view profileName,
-                                     std::string_view userName, corvel::NOTEID id)
-    : VNDocument(database, kNodeProfile, id, corvel::kNoteClassDocument), profileName_(profileName),
+VNProfileDocument::VNProfileDocument(DatabaseContext& database, std::string_view profileName, std::string_view userName,
+                                     corvel::NOTEID id)
+    : VNDocument(database, kNodeProfile, id, corvel::kNoteClassDocument),
+      profileName_(profileName),
       userName_(userName) {
     Relabel(NoteOptionsOf(database.DatabaseNode()));
 }
 
 std::string VNProfileDocument::ComputeLabel(const NoteOptions& /*options*/) {
-    return FormatText(kStrProfileLabel, VarsetToUtf8(profileName_).c_str(),
-                      VarsetToUtf8(userName_).c_str());
+    return FormatText(kStrProfileLabel, VarsetToUtf8(profileName_).c_str(), VarsetToUtf8(userName_).c_str());
 }
 
 void VNProfileDocument::Describe(CInfoWriter& writer) {

@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "corvel/types.h"
-#include "context/item_factories.h"
-#include "nodes/tree_node.h"
 #include "context/database_context.h"
+#include "context/item_factories.h"
 #include "context/note_context.h"
 #include "context/store_context.h"
+#include "corvel/types.h"
+#include "nodes/tree_node.h"
 
 namespace delvane {
 

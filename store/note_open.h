@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "base/strings.h"
-#include "corvel/types.h"
 #include "context/database_context.h"
+#include "corvel/types.h"
 
 namespace delvane {
 
@@ -18,7 +18,7 @@ enum class OpenNoteBase { kHex, kDecimal };
 
 struct OpenNoteRequest {
     OpenNoteIdType type = OpenNoteIdType::kNoteId;
-    corvel::UNID unid{};  // kUnid
+    corvel::UNID unid{};   // kUnid
     std::uint32_t id = 0;  // kNoteId, kObjectId
 };
 

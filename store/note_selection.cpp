@@ -100,7 +100,8 @@ std::string CNoteSelection::Label() const {
                                                       : NodeTypeName(kNodeDeletionStubs);
     std::string conditions;
     if (onlyModified)
-        conditions += FormatText(dateMode == kSinceDate ? kStrSelectionSince : kStrSelectionInTheLast, dateText.c_str());
+        conditions +=
+            FormatText(dateMode == kSinceDate ? kStrSelectionSince : kStrSelectionInTheLast, dateText.c_str());
     if (!formula.empty()) conditions += FormatText(kStrSelectionMatching, formula.c_str());
     std::string label = conditions.empty() ? FormatText(kStrSelectionAll, setName) : setName + conditions;
     if (limit) label += FormatText(kStrSelectionAtMost, static_cast<unsigned long>(limitCount));
@@ -110,8 +111,7 @@ std::string CNoteSelection::Label() const {
 bool CNoteSelection::SameChoices(const CNoteSelection& other) const {
     if (formula != other.formula || onlyModified != other.onlyModified) return false;
     if (onlyModified && (dateMode != other.dateMode || dateText != other.dateText)) return false;
-    if (documents != other.documents || designElements != other.designElements ||
-        deletionStubs != other.deletionStubs)
+    if (documents != other.documents || designElements != other.designElements || deletionStubs != other.deletionStubs)
         return false;
     return limit == other.limit && (!limit || limitCount == other.limitCount);
 }

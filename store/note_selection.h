@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "base/strings.h"
+#include "context/store_context.h"
 #include "corvel/types.h"
 #include "nodes/settings.h"
-#include "context/store_context.h"
 
 namespace delvane {
 
@@ -39,7 +39,7 @@ struct CNoteSelection {
     // ---- What PrepareNoteSelection made of them --------------------------------
     bool prepared = false;
     std::shared_ptr<const CompiledFormula> compiledFormula;  // nullptr: every note
-    corvel::TIMEDATE since{};  // the "no limit" constant unless only-modified
+    corvel::TIMEDATE since{};                                // the "no limit" constant unless only-modified
 
     // The note classes searched: 0x7FFF for documents and design elements,
     // 0x7FFE for design elements, 0x0001 for documents, 0x7FFF for deletion

@@ -1,5 +1,7 @@
 #include "store/note_sets.h"
 
+#include "context/error_node.h"
+#include "context/note_classes.h"
 #include "corvel/conversions.h"
 #include "corvel/database.h"
 #include "corvel/library.h"
@@ -7,8 +9,6 @@
 #include "nodes/cancel.h"
 #include "nodes/host.h"
 #include "nodes/info_writer.h"
-#include "context/error_node.h"
-#include "context/note_classes.h"
 #include "store/note_node.h"
 #include "store/note_title.h"
 
@@ -74,9 +74,8 @@ void VNDocSetBase::AddChildren() {
     matchesAdded_ = 0;
     const std::uint16_t flags = search_.searchFlags | (search_.stubs ? corvel::kSearchStubs : 0);
     const corvel::STATUS status = corvel::VDBSearch(
-        database_.DatabaseHandle(), search_.formula ? search_.formula->Handle() : 0, nullptr, flags,
-        search_.classMask, search_.sinceFlag ? &search_.since : nullptr, &VNDocSetBase::CallbackVDBSearch, this,
-        nullptr);
+        database_.DatabaseHandle(), search_.formula ? search_.formula->Handle() : 0, nullptr, flags, search_.classMask,
+        search_.sinceFlag ? &search_.since : nullptr, &VNDocSetBase::CallbackVDBSearch, this, nullptr);
     // A stop (the user's, or the limit's) keeps what was found without a word.
     if (status != 0 && corvel::StatusCode(status) != corvel::ERR_CANCELLED)
         AddDocChild(std::make_unique<CErrorNode>(status, kStrCannotSearchNotes));
@@ -151,8 +150,8 @@ void VNDocSet::Count() {
     count_ = 0;
     corvel::TIMEDATE until{};
     corvel::MEMHANDLE table = 0;
-    const corvel::STATUS status = corvel::GetModifiedNoteIds(Database().DatabaseHandle(), Search().classMask,
-                                                             &Search().since, &until, &table);
+    const corvel::STATUS status =
+        corvel::GetModifiedNoteIds(Database().DatabaseHandle(), Search().classMask, &Search().since, &until, &table);
     if (corvel::StatusCode(status) == corvel::ERR_NO_MODIFIED_NOTES) return;
     if (status) {
         countStatus_ = status;

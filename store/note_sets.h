@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "context/database_context.h"
+#include "context/store_context.h"
 #include "corvel/types.h"
 #include "nodes/tree_node.h"
-#include "context/database_context.h"
 #include "store/note_selection.h"
-#include "context/store_context.h"
 
 namespace delvane {
 

@@ -6,15 +6,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/status_text.h"
 #include "base/strings.h"
-#include "nodes/varset_text.h"
 #include "corvel/conversions.h"
 #include "corvel/database.h"
 #include "corvel/formula.h"
 #include "corvel/library.h"
 #include "corvel/note.h"
 #include "corvel/status.h"
-#include "base/status_text.h"
+#include "nodes/varset_text.h"
 #include "store/summary_display.h"
 
 namespace delvane {
@@ -44,8 +44,8 @@ std::string ResultTextFromVarset(std::string_view varset) {
         corvel::TranslateTextWithTable(table, varset.data(), varset.size(), shown.data(), shown.size(), &length);
     if (status == corvel::ERR_BUFFER_TOO_SMALL && length > shown.size()) {
         shown.resize(length);
-        status = corvel::TranslateTextWithTable(table, varset.data(), varset.size(), shown.data(), shown.size(),
-                                                &length);
+        status =
+            corvel::TranslateTextWithTable(table, varset.data(), varset.size(), shown.data(), shown.size(), &length);
     }
     corvel::FreeMemHandle(table);
     if (status != 0) return text;
@@ -103,8 +103,8 @@ std::string NoteItemText(corvel::NOTEHANDLE note, const char* name) {
     corvel::BLOCKID item{}, value{};
     std::uint16_t type = 0;
     std::uint32_t length = 0;
-    if (corvel::GetItemInfo(note, name, static_cast<std::uint16_t>(std::strlen(name)), &item, &type, &value,
-                            &length) != 0)
+    if (corvel::GetItemInfo(note, name, static_cast<std::uint16_t>(std::strlen(name)), &item, &type, &value, &length) !=
+        0)
         return {};
     const auto* base = static_cast<const std::uint8_t*>(corvel::LockMemHandle(value.pool));
     if (!base) return {};
@@ -112,8 +112,8 @@ std::string NoteItemText(corvel::NOTEHANDLE note, const char* name) {
     // The value must lie inside its handle, type word included.
     if (length >= 2 && std::size_t{value.block} + length <= corvel::GetMemHandleSize(value.pool)) {
         char buffer[kItemTextSize];
-        const std::uint16_t written = corvel::ItemValueToText(type, base + value.block + 2, length - 2, buffer,
-                                                              sizeof buffer, kListSeparator);
+        const std::uint16_t written =
+            corvel::ItemValueToText(type, base + value.block + 2, length - 2, buffer, sizeof buffer, kListSeparator);
         text.assign(buffer, written);
     }
     corvel::UnlockMemHandle(value.pool);
@@ -143,12 +143,11 @@ corvel::STATUS ComputeFormulaText(corvel::COMPUTEHANDLE context, corvel::NOTEHAN
 corvel::STATUS StartFormulaFromHandle(corvel::FORMULAHANDLE formula, corvel::COMPUTEHANDLE* context) {
     const void* code = corvel::LockMemHandle(formula);
     if (!code) return corvel::ERR_INVALID_HANDLE;
-    const corvel::STATUS status = corvel::StartFormulaCompute(
-        0, code, static_cast<std::uint32_t>(corvel::GetMemHandleSize(formula)), context);
+    const corvel::STATUS status =
+        corvel::StartFormulaCompute(0, code, static_cast<std::uint32_t>(corvel::GetMemHandleSize(formula)), context);
     corvel::UnlockMemHandle(formula);
     return status;
 }
-
 
 std::string FormatText(StringId format, ...) {
     std::va_list args;

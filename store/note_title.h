@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "base/strings.h"
-#include "corvel/types.h"
 #include "context/store_context.h"
+#include "corvel/types.h"
 
 namespace delvane {
 

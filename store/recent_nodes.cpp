@@ -1,9 +1,9 @@
 #include "store/recent_nodes.h"
 
+#include "context/store_context.h"
 #include "store/database_node.h"
 #include "store/machine_nodes.h"
 #include "store/note_factories.h"
-#include "context/store_context.h"
 #include "store/store_icons.h"
 
 namespace delvane {
@@ -67,8 +67,7 @@ void VNRecentServers::AddChildren() {
 // ---- Notes of a database ----------------------------------------------------------------------
 
 VNRecentNotes::VNRecentNotes(DatabaseContext& database)
-    : VNRecentList(kNodeRecentNotes, kStrRecentNotes, "recently-velled-notes", kHintRecentNotes),
-      database_(database) {
+    : VNRecentList(kNodeRecentNotes, kStrRecentNotes, "recently-velled-notes", kHintRecentNotes), database_(database) {
     SetFlags(kNodeSortedChildren, false);
 }
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "nodes/tree_node.h"
 #include "context/database_context.h"
+#include "nodes/tree_node.h"
 
 namespace delvane {
 

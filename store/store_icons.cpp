@@ -11,11 +11,20 @@ struct TypeIcon {
 };
 
 constexpr TypeIcon kIcons[] = {
-    {kNodeRecentDatabases, 20},   {kNodeLocalMachine, 23},        {kNodeRecentServers, 22},
-    {kNodeServersRoot, 2},        {kNodeServer, 3},               {kNodeServerInformation, 19},
-    {kNodeDirectory, 4},          {kNodeDatabase, 6},             {kNodeTemplate, 7},
-    {kNodeRecentNotes, 21},       {kNodeDatabaseInformation, 8},  {kNodeItemDefTable, 0},
-    {kNodeReplicationHistory, 1}, {kNodeProfiles, 27},
+    {kNodeRecentDatabases, 20},
+    {kNodeLocalMachine, 23},
+    {kNodeRecentServers, 22},
+    {kNodeServersRoot, 2},
+    {kNodeServer, 3},
+    {kNodeServerInformation, 19},
+    {kNodeDirectory, 4},
+    {kNodeDatabase, 6},
+    {kNodeTemplate, 7},
+    {kNodeRecentNotes, 21},
+    {kNodeDatabaseInformation, 8},
+    {kNodeItemDefTable, 0},
+    {kNodeReplicationHistory, 1},
+    {kNodeProfiles, 27},
 };
 constexpr std::uint16_t kOpenDirectoryCell = 5;
 

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "base/text.h"
-#include "corvel/database.h"
-#include "context/item_types.h"
 #include "base/byte_reader.h"
+#include "base/text.h"
+#include "context/item_types.h"
+#include "corvel/database.h"
 #include "nodes/info_writer.h"
 #include "nodes/value_tables.h"
 
@@ -22,7 +22,6 @@ constexpr std::size_t kTypeWordSize = 2;
 constexpr std::size_t kFixedValueSize = 8;  // a number or a time-date
 constexpr std::size_t kInfoBufferSize = corvel::kDbInfoSize + 1;
 constexpr Quotes kQuestionMarks{'?', '?'};
-
 
 const SummaryField* FindField(SummaryFieldTable fields, std::string_view name) {
     for (const SummaryField& row : fields) {

@@ -73,8 +73,8 @@ corvel::STATUS StartWindowTitle(corvel::NOTEHANDLE note, corvel::COMPUTEHANDLE* 
     corvel::BLOCKID item{}, value{};
     std::uint16_t type = 0;
     std::uint32_t length = 0;
-    const corvel::STATUS found = corvel::GetItemInfo(note, kWindowTitleItem, sizeof kWindowTitleItem - 1, &item,
-                                                     &type, &value, &length);
+    const corvel::STATUS found =
+        corvel::GetItemInfo(note, kWindowTitleItem, sizeof kWindowTitleItem - 1, &item, &type, &value, &length);
     if (found == corvel::ERR_ITEM_NOT_FOUND) return 0;
     if (found) return found;
     if (type != corvel::kTypeFormula) return 0;
@@ -87,8 +87,7 @@ corvel::STATUS StartWindowTitle(corvel::NOTEHANDLE note, corvel::COMPUTEHANDLE* 
     return status;
 }
 
-corvel::STATUS LookupWindowTitle(corvel::DBHANDLE database, std::string_view formName,
-                                 corvel::COMPUTEHANDLE* context) {
+corvel::STATUS LookupWindowTitle(corvel::DBHANDLE database, std::string_view formName, corvel::COMPUTEHANDLE* context) {
     *context = 0;
     corvel::TIMEDATE identity{}, dataModified{}, nonDataModified{};
     if (corvel::STATUS status = corvel::GetDatabaseId(database, &identity)) return status;

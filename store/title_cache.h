@@ -19,8 +19,7 @@ corvel::STATUS StartWindowTitle(corvel::NOTEHANDLE note, corvel::COMPUTEHANDLE* 
 // window title. A slot is read again when the database's data was modified
 // after the slot was filled; a new form takes the least recently used slot.
 // 1028 (no such form) when the database has no form of that name.
-corvel::STATUS LookupWindowTitle(corvel::DBHANDLE database, std::string_view formName,
-                                 corvel::COMPUTEHANDLE* context);
+corvel::STATUS LookupWindowTitle(corvel::DBHANDLE database, std::string_view formName, corvel::COMPUTEHANDLE* context);
 
 // Stops every cached computation and empties the cache. The application
 // calls it at exit (and before the engine is terminated).

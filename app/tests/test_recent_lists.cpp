@@ -1,8 +1,7 @@
 // Recent databases, servers and notes: order, capacity, storage and hints.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 #include "app/recent_lists.h"
 
@@ -46,7 +45,7 @@ TEST_F(RecentListsTest, DatabasesMoveToFrontAndReuseTheOldestSlot) {
     RecentDatabases list(settings, Recorder());
     for (std::uint32_t i = 1; i <= 10; ++i) list.Add(Db(i, "db" + std::to_string(i)));
     EXPECT_EQ(hints_, (std::vector<std::uint32_t>{0x200}));  // only when the list gets its first entry
-    list.Add(Db(3, "renamed"));                               // known identity: moves, keeps its data
+    list.Add(Db(3, "renamed"));                              // known identity: moves, keeps its data
     EXPECT_EQ(Titles(list).front(), "db3");
     list.Add(Db(11, "db11"));  // the eleventh replaces the least recent, db1
     auto titles = Titles(list);
@@ -72,8 +71,8 @@ TEST_F(RecentListsTest, LoadingStopsAtALetterBeyondTheEntriesRead) {
         const char* index;
         std::vector<std::string> titles;
     };
-    for (const Case& c : {Case{"ba", {"B", "A"}}, Case{"ca", {}}, Case{"ac", {"A"}}, Case{"aa", {"A"}},
-                          Case{"", {}}, Case{"a!", {"A"}}}) {
+    for (const Case& c : {Case{"ba", {"B", "A"}}, Case{"ca", {}}, Case{"ac", {"A"}}, Case{"aa", {"A"}}, Case{"", {}},
+                          Case{"a!", {"A"}}}) {
         char contents[512];
         std::snprintf(contents, sizeof contents, stored, c.index);
         SettingsFile settings = Loaded(contents);
@@ -81,8 +80,9 @@ TEST_F(RecentListsTest, LoadingStopsAtALetterBeyondTheEntriesRead) {
         list.Load();
         EXPECT_EQ(Titles(list), c.titles) << c.index;
     }
-    SettingsFile settings = Loaded(std::string("[Recent Databases]\nDBs.Index=ab\nDBs.a=00000001:00000002\n"
-                                               "DBs.b=garbage\n[00000001:00000002]\nTitle=A\nPath=a.vdb\nType=T\n"));
+    SettingsFile settings =
+        Loaded(std::string("[Recent Databases]\nDBs.Index=ab\nDBs.a=00000001:00000002\n"
+                           "DBs.b=garbage\n[00000001:00000002]\nTitle=A\nPath=a.vdb\nType=T\n"));
     RecentDatabases list(settings, Recorder());
     list.Load();
     ASSERT_EQ(list.Entries().size(), 1u);  // an entry that does not parse ends the list
@@ -108,7 +108,7 @@ TEST_F(RecentListsTest, NotesKeepFiveAndSurviveTheirNodes) {
     {
         auto list = registry.For({1, 2});
         EXPECT_EQ(list->Entries(), (std::vector<std::uint32_t>{0x1a, 0x2b}));  // stops at the word that is no number
-        EXPECT_EQ(registry.For({1, 2}), list);  // shared by identity
+        EXPECT_EQ(registry.For({1, 2}), list);                                 // shared by identity
         for (std::uint32_t id = 0x100; id < 0x108; ++id) list->Add(id);
         EXPECT_EQ(list->Entries().size(), 5u);
         EXPECT_EQ(list->Entries().front(), 0x107u);

@@ -1,8 +1,7 @@
 // The settings file: private-profile reading and writing.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 #include "app/settings_file.h"
 
@@ -14,8 +13,8 @@ namespace fs = std::filesystem;
 class SettingsFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::path(DELVANE_TEST_TMP) / ("settings-" + std::string(
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ = fs::path(DELVANE_TEST_TMP) /
+               ("settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         path_ = (dir_ / "dlvn.ini").string();

@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 
+#include "base/status_text.h"
 #include "corvel/library.h"
 #include "corvel/status.h"
-#include "base/status_text.h"
 
 namespace delvane {
 namespace {

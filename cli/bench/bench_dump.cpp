@@ -5,7 +5,6 @@
 // Peak memory of the dump alone: run the printed delvane-cli command under
 // /usr/bin/time -v (the benchmark prints it once the store is built).
 #include <benchmark/benchmark.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -44,8 +43,9 @@ const BenchStore& Store() {
         const auto* code = static_cast<const std::uint8_t*>(corvel::LockMemHandle(formula));
         corvel::NoteSpec form;
         form.noteClass = corvel::kNoteClassForm;
-        form.items = {{"$TITLE", corvel::kItemSummary, corvel::MakeTextValue("Memo")},
-                      {"$WindowTitle", 0, corvel::MakeRawValue(corvel::kTypeFormula, corvel::Bytes(code, code + length))}};
+        form.items = {
+            {"$TITLE", corvel::kItemSummary, corvel::MakeTextValue("Memo")},
+            {"$WindowTitle", 0, corvel::MakeRawValue(corvel::kTypeFormula, corvel::Bytes(code, code + length))}};
         writer->AddNote(form);
         corvel::FreeMemHandle(formula);
         for (int i = 0; i < kNotes; ++i) {
@@ -107,9 +107,10 @@ void BM_CliDumpDocuments(benchmark::State& state) {
         CountingBuffer buffer;
         std::ostream out(&buffer);
         std::ostringstream err;
-        int status = delvane::cli::Run({"dump", "--settings", s.settings.string(), "=" + s.clientSettings.string(),
-                                        "big.vdb", "--node", "big.vdb", "--node", "Documents", "--collapsed", "--depth", "1"},
-                                       out, err);
+        int status =
+            delvane::cli::Run({"dump", "--settings", s.settings.string(), "=" + s.clientSettings.string(), "big.vdb",
+                               "--node", "big.vdb", "--node", "Documents", "--collapsed", "--depth", "1"},
+                              out, err);
         if (status != 0) {
             state.SkipWithError(err.str().c_str());
             return;

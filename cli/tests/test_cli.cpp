@@ -1,9 +1,8 @@
 // delvane-cli end to end over the demo data the build generates.
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "cli/cli.h"
@@ -46,20 +45,20 @@ TEST_F(CliTest, DumpsChosenNodes) {
     EXPECT_EQ(info.out, "\n(server-information \n    (build-version 166)    ; Release 5.x\n    (data-directory \"" +
                             (kDemo / "local").string() + "\"))\n");
 
-    Result history = Run({"dump", "--node", "Local", "--node", "Acme Disc", "--node", "Database Information",
-                          "--node", "Replication History"});
+    Result history = Run({"dump", "--node", "Local", "--node", "Acme Disc", "--node", "Database Information", "--node",
+                          "Replication History"});
     ASSERT_EQ(history.status, kExitOk) << history.err;
     const std::string historyStart =
-              "\n(replication-history     ; 3 entries\n"
-              "    (entry     ; #0\n"
-              "        (replication-time <2026-01-12 08:00:02.00 +01:00>)    ; 040005CF:E0516688\n"
-              "        (access-level Manager)\n"
-              "        (access-flags Server)\n"
-              "        (direction Receive)\n"
-              "        (server-file \"CN=Sales/O=Acme!!discuss.vdb\"))\n"
-              "    (entry     ; #1\n"
-              "        (replication-time <2026-01-12 08:00:05.00 +01:00>)    ; 040005CF:E05167B4\n"
-              "        (acc";
+        "\n(replication-history     ; 3 entries\n"
+        "    (entry     ; #0\n"
+        "        (replication-time <2026-01-12 08:00:02.00 +01:00>)    ; 040005CF:E0516688\n"
+        "        (access-level Manager)\n"
+        "        (access-flags Server)\n"
+        "        (direction Receive)\n"
+        "        (server-file \"CN=Sales/O=Acme!!discuss.vdb\"))\n"
+        "    (entry     ; #1\n"
+        "        (replication-time <2026-01-12 08:00:05.00 +01:00>)    ; 040005CF:E05167B4\n"
+        "        (acc";
     EXPECT_EQ(history.out.substr(0, historyStart.size()), historyStart);
 
     // A note found by the start of its label, with its note information.
@@ -74,8 +73,8 @@ TEST_F(CliTest, DumpsChosenNodes) {
 
 TEST_F(CliTest, CollapsedDataAndDepth) {
     Result shallow = Run({"dump", "--node", "Local", "--node", "Acme Disc", "--node", "Documents"});
-    Result deep = Run({"dump", "--node", "Local", "--node", "Acme Disc", "--node", "Documents", "--collapsed",
-                       "--depth", "1"});
+    Result deep =
+        Run({"dump", "--node", "Local", "--node", "Acme Disc", "--node", "Documents", "--collapsed", "--depth", "1"});
     ASSERT_EQ(deep.status, kExitOk) << deep.err;
     EXPECT_EQ(shallow.out.find("(note "), std::string::npos);  // not expanded without --collapsed
     EXPECT_NE(deep.out.find("(note Document \"Osprey retrospective"), std::string::npos);
@@ -114,8 +113,8 @@ TEST_F(CliTest, NewDocumentAndPaths) {
 }
 
 TEST_F(CliTest, SelectNotesAddsASelector) {
-    Result selected = Run({"dump", "--node", "Local", "--node", "Acme Disc", "--select-notes",
-                           "Status = \"Closed\"", "--collapsed", "--depth", "1"});
+    Result selected = Run({"dump", "--node", "Local", "--node", "Acme Disc", "--select-notes", "Status = \"Closed\"",
+                           "--collapsed", "--depth", "1"});
     ASSERT_EQ(selected.status, kExitOk) << selected.err;
     EXPECT_NE(selected.out.find("(formula {Status = \"Closed\"})"), std::string::npos);
     EXPECT_NE(selected.out.find("(note Document \"Osprey retrospective"), std::string::npos);
@@ -125,7 +124,8 @@ TEST_F(CliTest, SelectNotesAddsASelector) {
     ASSERT_EQ(limited.status, kExitOk) << limited.err;
     EXPECT_NE(limited.out.find("(limit 3)"), std::string::npos);
     std::size_t notes = 0;
-    for (std::size_t at = limited.out.find("\n(note "); at != std::string::npos; at = limited.out.find("\n(note ", at + 1))
+    for (std::size_t at = limited.out.find("\n(note "); at != std::string::npos;
+         at = limited.out.find("\n(note ", at + 1))
         ++notes;
     EXPECT_EQ(notes, 3u);
 }
@@ -154,7 +154,9 @@ TEST_F(CliTest, FailuresGiveOneLineAndAStatus) {
         const char* message;
     };
     const Case cases[] = {
-        {{"dump", "--node", "Nowhere"}, kExitNotFound, "no node \"Nowhere\"; the nodes at this level are:\n  Recently Velled"},
+        {{"dump", "--node", "Nowhere"},
+         kExitNotFound,
+         "no node \"Nowhere\"; the nodes at this level are:\n  Recently Velled"},
         {{"dump", "--node", "Local", "--node", "A"}, kExitNotFound, "more than one node starts with \"A\""},
         {{"dump", "--depth", "x"}, kExitUsage, "--depth wants a number"},
         {{"dump", "--bogus"}, kExitUsage, "unknown option --bogus"},
@@ -163,7 +165,8 @@ TEST_F(CliTest, FailuresGiveOneLineAndAStatus) {
         {{"extract", "--node", "Local"}, kExitUsage, "extract wants --to FILE"},
         {{"dump", "--node", "Local", "--select-notes", "x"}, kExitFailed, "needs a database node"},
         {{"dump", "--node", "Local", "--node", "Acme Disc", "--select-notes", "(("}, kExitFailed, "Formula"},
-        {{"dump", "--node", "Local", "--node", "Acme Disc", "--select-notes", "", "--since", "3 weeks"}, kExitFailed,
+        {{"dump", "--node", "Local", "--node", "Acme Disc", "--select-notes", "", "--since", "3 weeks"},
+         kExitFailed,
          "Invalid time interval"},
     };
     for (const Case& c : cases) {

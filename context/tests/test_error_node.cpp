@@ -1,17 +1,16 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 
+#include "context/error_node.h"
+#include "context/report_status.h"
+#include "context/versioned_entry.h"
 #include "corvel/library.h"
 #include "corvel/status.h"
 #include "nodes/dump.h"
 #include "nodes/headless.h"
-#include "context/error_node.h"
-#include "context/report_status.h"
-#include "context/versioned_entry.h"
 #include "tests/fixtures/node_text.h"
 
 namespace delvane {
@@ -26,12 +25,10 @@ TEST(ErrorNode, CarriesTheMessageAndDescribesTheStatus) {
         const char* description;
     };
     Case cases[] = {
-        {std::make_unique<CErrorNode>(0x4177, kStrCannotOpenDatabase),
-         "Couldn't open database: Server error: #01:77",
+        {std::make_unique<CErrorNode>(0x4177, kStrCannotOpenDatabase), "Couldn't open database: Server error: #01:77",
          "\n(error \n    (text \"Couldn't open database: Server error: #01:77\")\n    (package 0x100)\n"
          "    (number 119)\n    (flags Remote))\n"},
-        {std::make_unique<CErrorNode>(0xC000 | corvel::ERR_NOTE_NOT_FOUND, kStrNone),
-         "(Server error: Note not found)",
+        {std::make_unique<CErrorNode>(0xC000 | corvel::ERR_NOTE_NOT_FOUND, kStrNone), "(Server error: Note not found)",
          "\n(error \n    (text \"(Server error: Note not found)\")\n    (package 0x200)\n    (number 16)\n"
          "    (flags Remote Displayed))\n"},
         {std::make_unique<CErrorNode>(kStrCannotParsePath, "a!!b!!c"), "Couldn't parse a!!b!!c",

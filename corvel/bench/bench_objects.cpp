@@ -1,7 +1,6 @@
 // Reading a 50 MB attachment in 4,096-byte chunks through the engine, against
 // reading the same bytes from a plain file, in one run.
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>

@@ -1,8 +1,8 @@
 // Searching 100,000 documents with summary buffers, against a plain SQLite
 // read of the same rows, in one run.
-#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <benchmark/benchmark.h>
 #include <filesystem>
 #include <fstream>
 
@@ -29,8 +29,9 @@ const fs::path& BenchFiles() {
             for (int i = 0; i < kNotes; ++i) {
                 corvel::NoteSpec note;
                 for (int k = 0; k < kSummaryItems; ++k) {
-                    corvel::Bytes value = k % 2 ? corvel::MakeNumberValue(i * 10 + k)
-                                                : corvel::MakeTextValue("value " + std::to_string(i) + "/" + std::to_string(k));
+                    corvel::Bytes value =
+                        k % 2 ? corvel::MakeNumberValue(i * 10 + k)
+                              : corvel::MakeTextValue("value " + std::to_string(i) + "/" + std::to_string(k));
                     note.items.push_back({"Field" + std::to_string(k), corvel::kItemSummary, value});
                 }
                 note.items.push_back({"Body", 0, corvel::MakeTextValue(std::string(200, 'b'))});
@@ -58,14 +59,15 @@ void BM_VDBSearchWithSummaries(benchmark::State& state) {
         return;
     }
     std::size_t bytes = 0;
-    auto callback = [](void* context, const corvel::SEARCH_MATCH*, const corvel::ITEM_TABLE* summary) -> corvel::STATUS {
+    auto callback = [](void* context, const corvel::SEARCH_MATCH*,
+                       const corvel::ITEM_TABLE* summary) -> corvel::STATUS {
         *static_cast<std::size_t*>(context) += summary->Length;
         return 0;
     };
     for (auto _ : state) {
         bytes = 0;
-        corvel::VDBSearch(db, 0, nullptr, corvel::kSearchSummary, corvel::kNoteClassDocument, nullptr, callback,
-                          &bytes, nullptr);
+        corvel::VDBSearch(db, 0, nullptr, corvel::kSearchSummary, corvel::kNoteClassDocument, nullptr, callback, &bytes,
+                          nullptr);
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["notes"] = kNotes;
@@ -128,4 +130,3 @@ BENCHMARK(BM_VDBSearchWithSummaries)->Unit(benchmark::kMillisecond)->MinTime(2.0
 BENCHMARK(BM_VDBSearchWithFormula)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
-

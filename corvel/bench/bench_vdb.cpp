@@ -1,7 +1,6 @@
 // Building a 100,000-note database with the store builder, from its JSON
 // description to the committed file.
 #include <benchmark/benchmark.h>
-
 #include <filesystem>
 #include <fstream>
 

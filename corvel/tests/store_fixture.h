@@ -2,12 +2,12 @@
 // build stores with the writer API and read them back through the library.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "corvel/corvel.h"
@@ -16,7 +16,7 @@
 namespace corvel::testing {
 
 class StoreTest : public ::testing::Test {
-   protected:
+protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         root_ = std::filesystem::path(DELVANE_TEST_TMP) / (std::string(info->test_suite_name()) + "." + info->name());

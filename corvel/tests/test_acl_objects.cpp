@@ -8,7 +8,7 @@ namespace corvel::testing {
 namespace {
 
 class ExtrasTest : public StoreTest {
-   protected:
+protected:
     void Open(const std::string& path) {
         db_ = std::make_unique<OpenDb>(path);
         ASSERT_EQ(db_->status, 0);
@@ -160,8 +160,8 @@ TEST_F(ExtrasTest, ObjectsReadInRangesAndAttachmentsExtract) {
         Bytes descriptor = {3, 0, 3, 0};  // type word, object type 3
         descriptor.insert(descriptor.end(), reinterpret_cast<std::uint8_t*>(&otherId),
                           reinterpret_cast<std::uint8_t*>(&otherId) + 4);
-        ASSERT_EQ(w.AddNote(Note(kNoteClassDocument, {attachment, Item("$ASSIST", descriptor, 0),
-                                                      Item("Subject", MakeTextValue("x"))})),
+        ASSERT_EQ(w.AddNote(Note(kNoteClassDocument,
+                                 {attachment, Item("$ASSIST", descriptor, 0), Item("Subject", MakeTextValue("x"))})),
                   0);
     });
     Open("files.vdb");
@@ -180,8 +180,8 @@ TEST_F(ExtrasTest, ObjectsReadInRangesAndAttachmentsExtract) {
         STATUS status;
     };
     const std::uint32_t total = static_cast<std::uint32_t>(content.size());
-    for (Range r : {Range{4096, 4096, 0}, Range{total - 1, 1, 0}, Range{total, 0, 0}, Range{total - 1, 2, ERR_OBJECT_RANGE},
-                    Range{0xFFFFFFF0u, 0x20, ERR_OBJECT_RANGE}}) {
+    for (Range r : {Range{4096, 4096, 0}, Range{total - 1, 1, 0}, Range{total, 0, 0},
+                    Range{total - 1, 2, ERR_OBJECT_RANGE}, Range{0xFFFFFFF0u, 0x20, ERR_OBJECT_RANGE}}) {
         MEMHANDLE data = 0;
         ASSERT_EQ(ReadObject(db_->handle, 1, r.offset, r.length, &data), r.status) << r.offset;
         if (r.status) continue;
@@ -294,9 +294,8 @@ TEST_F(ExtrasTest, HistoryDefinitionsProfilesAndItemTimes) {
     std::vector<std::string> seen;
     auto collect = [](DBHANDLE, void* context, const char* name, std::uint16_t nameLength, const char* user,
                       std::uint16_t userLength, NOTEID id) -> STATUS {
-        static_cast<std::vector<std::string>*>(context)->push_back(std::string(name, nameLength) + "|" +
-                                                                   std::string(user, userLength) + "|" +
-                                                                   std::to_string(id));
+        static_cast<std::vector<std::string>*>(context)->push_back(
+            std::string(name, nameLength) + "|" + std::string(user, userLength) + "|" + std::to_string(id));
         return 0;
     };
     ASSERT_EQ(profiles(db_->handle, nullptr, 0, collect, &seen, 0), 0);

@@ -10,7 +10,7 @@ namespace corvel::testing {
 namespace {
 
 class BadInputTest : public StoreTest {
-   protected:
+protected:
     void SetUp() override {
         StoreTest::SetUp();
         std::vector<NoteSpec> notes;
@@ -96,7 +96,6 @@ TEST_F(BadInputTest, ValuesOfTheWrongKindAreDamagedNotes) {
     int n = 0;
     for (const char* sql : tampering)
         EXPECT_EQ(ReadEverything(Tampered("v" + std::to_string(n++) + ".vdb", sql)), ERR_BAD_NOTE) << sql;
-
 }
 
 TEST_F(BadInputTest, TruncatedAndOverwrittenFilesNeverCrash) {
@@ -114,7 +113,8 @@ TEST_F(BadInputTest, TruncatedAndOverwrittenFilesNeverCrash) {
         std::string damaged = bytes;
         std::size_t at = random() % (size - 512);
         for (int i = 0; i < 512; ++i) damaged[at + i] = static_cast<char>(random());
-        std::ofstream(dataDir() / "noise.vdb", std::ios::binary | std::ios::trunc).write(damaged.data(), damaged.size());
+        std::ofstream(dataDir() / "noise.vdb", std::ios::binary | std::ios::trunc)
+            .write(damaged.data(), damaged.size());
         ReadEverything("noise.vdb");  // any status will do; the sanitizers watch the reads
     }
 }

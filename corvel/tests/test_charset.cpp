@@ -1,9 +1,8 @@
 // Varset to and from UTF-8, directly and through conversion table handles.
 
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -78,7 +77,7 @@ struct Case {
 const Pair kPairs[] = {
     {""s, ""s},
     {"Abc 123 ~\t\r\n"s, "Abc 123 ~\t\r\n"s},
-    {"\x11\xE9t\x11\xE9"s, "\xC3\xA9t\xC3\xA9"s},             // été
+    {"\x11\xE9t\x11\xE9"s, "\xC3\xA9t\xC3\xA9"s},              // été
     {"\x11\x80\x11\xFF"s, "\xC2\x80\xC3\xBF"s},                // U+0080, U+00FF
     {"\x12\x01\x00"s, "\xC4\x80"s},                            // U+0100
     {"\x12\x20\xAC"s, "\xE2\x82\xAC"s},                        // euro sign
@@ -103,14 +102,16 @@ TEST(CharsetTest, CanonicalVarsetAndUtf8ConvertIntoEachOther) {
 
 TEST(CharsetTest, InvalidVarsetBecomesReplacementCharacters) {
     const Case cases[] = {
-        {"a\x01" "b"s, "a" + kReplacementUtf8 + "b"},
+        {"a\x01"
+         "b"s,
+         "a" + kReplacementUtf8 + "b"},
         {"\x7F"s, kReplacementUtf8},
         {"\x80\xFF"s, Repeat(kReplacementUtf8, 2)},
-        {"\x11\x41"s, kReplacementUtf8},                       // 0x11 needs a byte from 0x80
+        {"\x11\x41"s, kReplacementUtf8},             // 0x11 needs a byte from 0x80
         {"\x12\xD8\x00x"s, kReplacementUtf8 + "x"},  // surrogate
-        {"\x13\x11\x00\x00"s, kReplacementUtf8},               // above U+10FFFF
-        {"\x13\x00\xFF\xFF"s, kReplacementUtf8},               // not above the BMP
-        {"ab\x12\x20"s, "ab" + kReplacementUtf8},  // cut short
+        {"\x13\x11\x00\x00"s, kReplacementUtf8},     // above U+10FFFF
+        {"\x13\x00\xFF\xFF"s, kReplacementUtf8},     // not above the BMP
+        {"ab\x12\x20"s, "ab" + kReplacementUtf8},    // cut short
         {"\x11"s, kReplacementUtf8},
         {"\x13\x01"s, kReplacementUtf8},
     };
@@ -126,7 +127,7 @@ TEST(CharsetTest, InvalidUtf8BecomesOneReplacementPerMaximalBadPart) {
         {"\xE0\x80\x80"s, Repeat(kReplacementVarset, 3)},      // overlong
         {"\xED\xA0\x80"s, Repeat(kReplacementVarset, 3)},      // surrogate
         {"\xF4\x90\x80\x80"s, Repeat(kReplacementVarset, 4)},  // above U+10FFFF
-        {"a\xE2\x82"s, "a" + kReplacementVarset},  // cut short at the end
+        {"a\xE2\x82"s, "a" + kReplacementVarset},              // cut short at the end
         {"\xE2\x82x"s, kReplacementVarset + "x"},
         {"\xF0\x9F\x98"s, kReplacementVarset},
     };
@@ -137,9 +138,12 @@ TEST(CharsetTest, InvalidUtf8BecomesOneReplacementPerMaximalBadPart) {
 TEST(CharsetTest, DisplayTableShowsControlCharactersAsPictures) {
     Table display(kTableVarsetToDisplay);
     const Case cases[] = {
-        {"a\x01" "b\x7F\tc\r\n"s, "a\xE2\x90\x81" "b\xE2\x90\xA1\tc\r\n"s},  // U+2401, U+2421
-        {"\x00\x1F"s, "\xE2\x90\x80\xE2\x90\x9F"s},                         // U+2400, U+241F
-        {"\x12\x00\x1B"s, "\xE2\x90\x9B"s},                                  // encoded ESC: U+241B
+        {"a\x01"
+         "b\x7F\tc\r\n"s,
+         "a\xE2\x90\x81"
+         "b\xE2\x90\xA1\tc\r\n"s},                   // U+2401, U+2421
+        {"\x00\x1F"s, "\xE2\x90\x80\xE2\x90\x9F"s},  // U+2400, U+241F
+        {"\x12\x00\x1B"s, "\xE2\x90\x9B"s},          // encoded ESC: U+241B
         {"\x11\xE9"s, "\xC3\xA9"s},
         {"\x80"s, kReplacementUtf8},
         {"\x12\x20"s, kReplacementUtf8},

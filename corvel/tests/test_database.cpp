@@ -47,8 +47,10 @@ TEST_F(DatabaseTest, InformationCallsReturnWhatWasWritten) {
     char info[kDbInfoSize];
     ASSERT_EQ(GetDatabaseInfo(db.handle, info), 0);
     char field[128];
-    const std::pair<int, const char*> fields[] = {{kInfoTitle, "Sales Pipeline"}, {kInfoCategories, "Sales"},
-                                                  {kInfoTemplateName, ""}, {kInfoInheritedTemplate, "StdPipeline"},
+    const std::pair<int, const char*> fields[] = {{kInfoTitle, "Sales Pipeline"},
+                                                  {kInfoCategories, "Sales"},
+                                                  {kInfoTemplateName, ""},
+                                                  {kInfoInheritedTemplate, "StdPipeline"},
                                                   {7, ""}};
     for (auto [index, expected] : fields) {
         GetDatabaseInfoField(info, sizeof info, index, field, sizeof field);
@@ -184,7 +186,8 @@ TEST_F(DatabaseTest, ReadingNeverChangesTheFile) {
         OpenDb db("keep.vdb");
         ASSERT_EQ(db.status, 0);
         auto callback = [](void*, const SEARCH_MATCH*, const ITEM_TABLE*) -> STATUS { return 0; };
-        ASSERT_EQ(VDBSearch(db.handle, 0, nullptr, kSearchSummary, kNoteClassAll, nullptr, callback, nullptr, nullptr), 0);
+        ASSERT_EQ(VDBSearch(db.handle, 0, nullptr, kSearchSummary, kNoteClassAll, nullptr, callback, nullptr, nullptr),
+                  0);
         NOTEHANDLE note = 0;
         ASSERT_EQ(OpenNote(db.handle, 4, 0, &note), 0);
         CloseNote(note);

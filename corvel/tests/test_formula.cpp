@@ -1,10 +1,9 @@
 // The formula language on small fake notes: canonical text and results,
 // compile errors with their positions, run-time errors, selection, and the
 // result layouts byte for byte.
-#include <gtest/gtest.h>
-
 #include <charconv>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,7 +64,7 @@ Bytes Fixed(const T& value) {
 Bytes Raw(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
 class FakeNote : public detail::FormulaNoteSource {
-   public:
+public:
     FakeNote& Add(std::string name, std::uint16_t type, Bytes value) {
         items_.push_back({std::move(name), type, std::move(value)});
         return *this;
@@ -90,7 +89,7 @@ class FakeNote : public detail::FormulaNoteSource {
     TIMEDATE created = Time("2026-01-10 08:00 Z");
     TIMEDATE modified = Time("2026-02-20 16:45 Z");
 
-   private:
+private:
     struct Item {
         std::string name;
         std::uint16_t type;
@@ -120,7 +119,7 @@ FakeNote Memo() {
 // ---- Helpers over the public and internal entry points ---------------------
 
 class FormulaTest : public ::testing::Test {
-   protected:
+protected:
     void TearDown() override { EXPECT_TRUE(MemHandleLeakReport().empty()) << "memory handles leaked"; }
 
     // Compiled bytes of `source`; empty on a compile error, with the status.
@@ -154,8 +153,8 @@ class FormulaTest : public ::testing::Test {
     static STATUS Compute(std::string_view source, const FakeNote* note, Bytes* value) {
         std::unique_ptr<detail::FormulaComputation> computation;
         Bytes code = Compile(source);
-        if (STATUS s = detail::FormulaComputation::Create(code.data(), static_cast<std::uint32_t>(code.size()),
-                                                          &computation))
+        if (STATUS s =
+                detail::FormulaComputation::Create(code.data(), static_cast<std::uint32_t>(code.size()), &computation))
             return s;
         return computation->Compute(note, value);
     }
@@ -179,8 +178,8 @@ std::string Describe(const Bytes& value) {
     auto text = [](const std::uint8_t* p, std::size_t n) {
         std::string utf8(3 * n, '\0');
         std::size_t length = 0;
-        EXPECT_EQ(TranslateCharset(kCharsetVarsetToUtf8, reinterpret_cast<const char*>(p), n, utf8.data(),
-                                   utf8.size(), &length),
+        EXPECT_EQ(TranslateCharset(kCharsetVarsetToUtf8, reinterpret_cast<const char*>(p), n, utf8.data(), utf8.size(),
+                                   &length),
                   0);
         return Enclosed('"', std::string_view(utf8).substr(0, length), '"');
     };
@@ -204,24 +203,19 @@ std::string Describe(const Bytes& value) {
         return out;
     };
     switch (Get16(value, 0)) {
-        case kTypeText:
-            return text(value.data() + 2, value.size() - 2);
-        case kTypeTextList: {
-            std::size_t offset = 4 + 2 * Get16(value, 2);
-            return list(Get16(value, 2), [&](std::size_t i) {
-                std::size_t n = Get16(value, 4 + 2 * i);
-                offset += n;
-                return text(value.data() + offset - n, n);
-            });
-        }
-        case kTypeNumber:
-            return number(2);
-        case kTypeNumberRange:
-            return list(Get16(value, 2), [&](std::size_t i) { return number(6 + 8 * i); });
-        case kTypeTime:
-            return time(2);
-        case kTypeTimeRange:
-            return list(Get16(value, 2), [&](std::size_t i) { return time(6 + 8 * i); });
+    case kTypeText: return text(value.data() + 2, value.size() - 2);
+    case kTypeTextList: {
+        std::size_t offset = 4 + 2 * Get16(value, 2);
+        return list(Get16(value, 2), [&](std::size_t i) {
+            std::size_t n = Get16(value, 4 + 2 * i);
+            offset += n;
+            return text(value.data() + offset - n, n);
+        });
+    }
+    case kTypeNumber: return number(2);
+    case kTypeNumberRange: return list(Get16(value, 2), [&](std::size_t i) { return number(6 + 8 * i); });
+    case kTypeTime: return time(2);
+    case kTypeTimeRange: return list(Get16(value, 2), [&](std::size_t i) { return time(6 + 8 * i); });
     }
     return "unknown type";
 }
@@ -452,8 +446,8 @@ TEST_F(FormulaTest, MalformedSourcesReportStatusAndPosition) {
         FORMULAHANDLE handle = 7;
         std::uint16_t length = 7, offset = 0xFFFF, errorLength = 0xFFFF;
         STATUS error = 0;
-        EXPECT_EQ(CompileFormula(c.source.data(), static_cast<std::uint16_t>(c.source.size()), &handle, &length,
-                                 &error, &offset, &errorLength),
+        EXPECT_EQ(CompileFormula(c.source.data(), static_cast<std::uint16_t>(c.source.size()), &handle, &length, &error,
+                                 &offset, &errorLength),
                   c.status);
         EXPECT_EQ(error, c.status);
         EXPECT_EQ(offset, c.offset);
@@ -514,9 +508,10 @@ TEST_F(FormulaTest, RuntimeErrorsAreStatuses) {
 
 TEST_F(FormulaTest, MalformedItemValuesAreBadValues) {
     const Bytes kBad[] = {
-        Raw("\x01"),                  // text list without its count
-        Raw("\x02\x00\x01\x00"),      // text list: two entries, one length
-        Raw("\x01\x00\x05\x00" "ab"),  // text list entry longer than the value
+        Raw("\x01"),              // text list without its count
+        Raw("\x02\x00\x01\x00"),  // text list: two entries, one length
+        Raw("\x01\x00\x05\x00"
+            "ab"),  // text list entry longer than the value
     };
     for (const Bytes& bad : kBad) {
         FakeNote note;
@@ -527,8 +522,10 @@ TEST_F(FormulaTest, MalformedItemValuesAreBadValues) {
     const std::pair<std::uint16_t, Bytes> kBadNumbers[] = {
         {kTypeNumber, Raw("1234567")},
         {kTypeTime, Raw("123456789")},
-        {kTypeNumberRange, Raw("\x02\x00\x00\x00" "12345678")},
-        {kTypeTimeRange, Raw("\x00\x00\x01\x00" "12345678")},  // a pair needs 16 bytes
+        {kTypeNumberRange, Raw("\x02\x00\x00\x00"
+                               "12345678")},
+        {kTypeTimeRange, Raw("\x00\x00\x01\x00"
+                             "12345678")},  // a pair needs 16 bytes
         {kTypeTimeRange, Raw("\x01")},
     };
     for (const auto& [type, bad] : kBadNumbers) {
@@ -564,7 +561,8 @@ TEST_F(FormulaTest, ResultsAndWorkingMemoryAreCapped) {
     for (int i = 0; i < 30; ++i) growing += " & Big";
     std::unique_ptr<detail::FormulaComputation> computation;
     Bytes code = Compile("count(" + growing + ")");
-    ASSERT_EQ(detail::FormulaComputation::Create(code.data(), static_cast<std::uint32_t>(code.size()), &computation), 0);
+    ASSERT_EQ(detail::FormulaComputation::Create(code.data(), static_cast<std::uint32_t>(code.size()), &computation),
+              0);
     bool matches = false;
     EXPECT_EQ(computation->Select(&note, &matches), ERR_FORMULA_RESULT_TOO_LARGE);
     // The next run starts afresh.
@@ -601,8 +599,8 @@ TEST_F(FormulaTest, SelectionIsTrueExactlyForMatchingNotes) {
         SCOPED_TRACE(c.source);
         Bytes code = Compile(c.source);
         std::unique_ptr<detail::FormulaComputation> computation;
-        ASSERT_EQ(detail::FormulaComputation::Create(code.data(), static_cast<std::uint32_t>(code.size()), &computation),
-                  0);
+        ASSERT_EQ(
+            detail::FormulaComputation::Create(code.data(), static_cast<std::uint32_t>(code.size()), &computation), 0);
         for (int n = 0; n < 4; ++n) {
             bool matches = !c.expected[n];
             EXPECT_EQ(computation->Select(notes[n], &matches), 0);
@@ -626,11 +624,16 @@ TEST_F(FormulaTest, ResultsUseTheItemLayouts) {
         const char* source;
         Bytes expected;
     } const cases[] = {
-        {"\"ab\"", Raw(std::string("\x00\x05" "ab", 4))},
+        {"\"ab\"", Raw(std::string("\x00\x05"
+                                   "ab",
+                                   4))},
         {"\"\"", Raw(std::string("\x00\x05", 2))},
-        {"upper(Accent)", Raw(std::string("\x00\x05" "CAF\x11\xC9", 7))},
-        {"list(\"ab\", \"\", \"é\")",
-         Raw(std::string("\x01\x05\x03\x00\x02\x00\x00\x00\x02\x00" "ab\x11\xE9", 14))},
+        {"upper(Accent)", Raw(std::string("\x00\x05"
+                                          "CAF\x11\xC9",
+                                          7))},
+        {"list(\"ab\", \"\", \"é\")", Raw(std::string("\x01\x05\x03\x00\x02\x00\x00\x00\x02\x00"
+                                                      "ab\x11\xE9",
+                                                      14))},
         {"1.5", bytesOf({Raw(std::string("\x00\x03", 2)), Fixed(1.5)})},
         {"list(1, -2)", bytesOf({Raw(std::string("\x01\x03\x02\x00\x00\x00", 6)), Fixed(1.0), Fixed(-2.0)})},
         {"Due", bytesOf({Raw(std::string("\x00\x04", 2)), Fixed(due)})},

@@ -50,9 +50,13 @@ TEST_F(FormulaApiTest, ComputesOnOpenNotesThroughHandles) {
 
     COMPUTEHANDLE title = Start("subject & \" (\" & text(SIZE) & \")\"");
     STATUS status = 0;
-    EXPECT_EQ(ComputeBytes(title, plan, &status), std::string("\x00\x05" "Plan (12)", 11));
+    EXPECT_EQ(ComputeBytes(title, plan, &status), std::string("\x00\x05"
+                                                              "Plan (12)",
+                                                              11));
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(ComputeBytes(title, 0, &status), std::string("\x00\x05" " ()", 5));  // no note: every item empty
+    EXPECT_EQ(ComputeBytes(title, 0, &status), std::string("\x00\x05"
+                                                           " ()",
+                                                           5));  // no note: every item empty
     EXPECT_EQ(status, 0);
 
     COMPUTEHANDLE selection = Start("class() = 1 and Size >= 12");

@@ -1,10 +1,9 @@
 // Compiled formula bytes: the documented layout, and malformed bytes
 // (hand-made, truncated, mutated, random, deeply nested) that every entry
 // point must refuse with a status rather than crash on.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <limits>
 #include <random>
 #include <string>
@@ -40,7 +39,7 @@ Bytes DoubleBytes(double d) {
 }
 
 class FormulaCodeTest : public ::testing::Test {
-   protected:
+protected:
     void TearDown() override { EXPECT_TRUE(MemHandleLeakReport().empty()) << "memory handles leaked"; }
 
     static Bytes Compile(std::string_view source) {
@@ -91,11 +90,25 @@ class FormulaCodeTest : public ::testing::Test {
 
 // The compiled form of one formula, as docs/formula.md spells it out.
 TEST_F(FormulaCodeTest, LayoutIsTheDocumentedOne) {
-    Bytes expected = kHeader + Raw("\x05\x04" "Size") + Bytes{0x02, 0xE8, 0x03} + Bytes{0x26} + Raw("\x05\x04" "Form") +
-                     Raw(std::string("\x03\x04\x00" "Memo", 7)) + Bytes{0x22} + Bytes{0x21};
+    Bytes expected = kHeader +
+                     Raw("\x05\x04"
+                         "Size") +
+                     Bytes{0x02, 0xE8, 0x03} + Bytes{0x26} +
+                     Raw("\x05\x04"
+                         "Form") +
+                     Raw(std::string("\x03\x04\x00"
+                                     "Memo",
+                                     7)) +
+                     Bytes{0x22} + Bytes{0x21};
     EXPECT_EQ(Compile("Size > 1000 and Form = \"Memo\""), expected);
-    Bytes call = kHeader + Raw(std::string("\x04\x0A" "2026-01-01", 12)) + Bytes{0x02, 0x01, 0x00} + Bytes{0x4C, 0x02} +
-                 Bytes{0x01} + DoubleBytes(0.5) + Bytes{0x10} + Raw("\x06\x01" "X") + Bytes{0x41, 0x03};
+    Bytes call = kHeader +
+                 Raw(std::string("\x04\x0A"
+                                 "2026-01-01",
+                                 12)) +
+                 Bytes{0x02, 0x01, 0x00} + Bytes{0x4C, 0x02} + Bytes{0x01} + DoubleBytes(0.5) + Bytes{0x10} +
+                 Raw("\x06\x01"
+                     "X") +
+                 Bytes{0x41, 0x03};
     EXPECT_EQ(Compile("list(adjust([2026-01-01], 1), -0.5, exists(X))"), call);
 }
 
@@ -114,7 +127,8 @@ TEST_F(FormulaCodeTest, MalformedBytesAreBadCode) {
         {"unknown opcode", kHeader + Bytes{0xFF}},
         {"unknown opcode after a value", kHeader + Bytes{0x02, 0x01, 0x00, 0x7F}},
         {"integer cut short", kHeader + Bytes{0x02, 0x01}},
-        {"text longer than the bytes", kHeader + Raw("\x03\xFF\xFF" "abc")},
+        {"text longer than the bytes", kHeader + Raw("\x03\xFF\xFF"
+                                                     "abc")},
         {"text not UTF-8", kHeader + Bytes{0x03, 0x01, 0x00, 0xFF}},
         {"operation without operands", kHeader + Bytes{0x29}},
         {"operation short of an operand", kHeader + Bytes{0x02, 0x01, 0x00, 0x29}},
@@ -129,20 +143,27 @@ TEST_F(FormulaCodeTest, MalformedBytesAreBadCode) {
         {"infinite number", kHeader + Bytes{0x01} + DoubleBytes(std::numeric_limits<double>::infinity())},
         {"NaN", kHeader + Bytes{0x01} + DoubleBytes(std::nan(""))},
         {"empty item name", kHeader + Bytes{0x05, 0x00}},
-        {"item name with a digit first", kHeader + Raw("\x05\x02" "1a")},
-        {"item name with a blank", kHeader + Raw("\x05\x03" "a b")},
-        {"keyword as item name", kHeader + Raw("\x05\x03" "not")},
+        {"item name with a digit first", kHeader + Raw("\x05\x02"
+                                                       "1a")},
+        {"item name with a blank", kHeader + Raw("\x05\x03"
+                                                 "a b")},
+        {"keyword as item name", kHeader + Raw("\x05\x03"
+                                               "not")},
         {"item name too long", kHeader + Bytes{0x05, 0x81} + Raw(std::string(129, 'a'))},
-        {"exists of a keyword", kHeader + Raw("\x06\x02" "OR")},
-        {"time that is no time", kHeader + Raw("\x04\x05" "never")},
-        {"time with two blanks", kHeader + Raw("\x04\x11" "2026-01-01  10:00")},
-        {"time with a leading blank", kHeader + Raw("\x04\x0B" " 2026-01-01")},
-        {"time with a bracket", kHeader + Raw("\x04\x0B" "2026-01-01]")},
+        {"exists of a keyword", kHeader + Raw("\x06\x02"
+                                              "OR")},
+        {"time that is no time", kHeader + Raw("\x04\x05"
+                                               "never")},
+        {"time with two blanks", kHeader + Raw("\x04\x11"
+                                               "2026-01-01  10:00")},
+        {"time with a leading blank", kHeader + Raw("\x04\x0B"
+                                                    " 2026-01-01")},
+        {"time with a bracket", kHeader + Raw("\x04\x0B"
+                                              "2026-01-01]")},
         {"time too long", kHeader + Bytes{0x04, 0x41} + Raw(std::string(65, '1'))},
         {"201 levels", kHeader + Bytes{0x02, 0x01, 0x00} + Repeat(Bytes{0x10}, 200)},
         {"20,000 values pending", kHeader + Repeat(Bytes{0x02, 0x01, 0x00}, 20000)},
-        {"longer than 65535 bytes",
-         kHeader + Bytes{0x03, 0xFF, 0xFF} + Raw(std::string(0xFFFF, 'a')) + Bytes{0x52}},
+        {"longer than 65535 bytes", kHeader + Bytes{0x03, 0xFF, 0xFF} + Raw(std::string(0xFFFF, 'a')) + Bytes{0x52}},
     };
     for (const BadCode& c : cases) {
         SCOPED_TRACE(c.what);

@@ -70,10 +70,9 @@ TEST(StatusTexts, TableIsUniqueAndKeepsTheCodesCallersRelyOn) {
         EXPECT_EQ(table[i].code & ~kStatusCodeMask, 0) << table[i].code;
         EXPECT_GT(std::strlen(table[i].text), 0u);
     }
-    const std::pair<STATUS, STATUS> kept[] = {{ERR_BAD_DURATION, 257},     {ERR_CANCELLED, 413},
-                                              {ERR_ITEM_NOT_FOUND, 546},   {ERR_NO_MODIFIED_NOTES, 572},
-                                              {ERR_NOT_AVAILABLE, 578},    {ERR_NO_SUCH_FORM, 1028},
-                                              {ERR_NO_SUCH_PRIVILEGE, 1060}};
+    const std::pair<STATUS, STATUS> kept[] = {
+        {ERR_BAD_DURATION, 257},  {ERR_CANCELLED, 413},     {ERR_ITEM_NOT_FOUND, 546},    {ERR_NO_MODIFIED_NOTES, 572},
+        {ERR_NOT_AVAILABLE, 578}, {ERR_NO_SUCH_FORM, 1028}, {ERR_NO_SUCH_PRIVILEGE, 1060}};
     for (auto [constant, number] : kept) {
         EXPECT_EQ(constant, number);
         EXPECT_TRUE(seen.count(number)) << number;

@@ -1,8 +1,7 @@
 // Hierarchical names and network paths.
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
@@ -98,12 +97,9 @@ TEST(NamesTest, BuildRejectsPartsThatWouldNotComeBack) {
     const std::string longest(kMaxPath - 1 - 7, 'f');  // "Sales!!" + this = kMaxPath - 1
     const std::string tooLong = longest + "f";
     const Case cases[] = {
-        {"port", "Sales", "a.vdb", ERR_BAD_ARGUMENT},
-        {nullptr, "Sa!es", "a.vdb", ERR_BAD_NETWORK_PATH},
-        {nullptr, "Sales!", "a.vdb", ERR_BAD_NETWORK_PATH},
-        {nullptr, "Sales", "a!!b.vdb", ERR_BAD_NETWORK_PATH},
-        {nullptr, "", "Sales!!a.vdb", ERR_BAD_NETWORK_PATH},
-        {nullptr, "Sales", longest.c_str(), 0},
+        {"port", "Sales", "a.vdb", ERR_BAD_ARGUMENT},           {nullptr, "Sa!es", "a.vdb", ERR_BAD_NETWORK_PATH},
+        {nullptr, "Sales!", "a.vdb", ERR_BAD_NETWORK_PATH},     {nullptr, "Sales", "a!!b.vdb", ERR_BAD_NETWORK_PATH},
+        {nullptr, "", "Sales!!a.vdb", ERR_BAD_NETWORK_PATH},    {nullptr, "Sales", longest.c_str(), 0},
         {nullptr, "Sales", tooLong.c_str(), ERR_PATH_TOO_LONG},
     };
     for (const Case& c : cases) {
@@ -123,12 +119,9 @@ TEST(NamesTest, ParseRejectsMalformedPaths) {
         STATUS expected;
     };
     const Case cases[] = {
-        {nullptr, ERR_BAD_NETWORK_PATH},
-        {"", ERR_BAD_NETWORK_PATH},
-        {"!!a.vdb", ERR_BAD_NETWORK_PATH},
-        {"Sales!!a!!b.vdb", ERR_BAD_NETWORK_PATH},
-        {"Sales!!!!a.vdb", ERR_BAD_NETWORK_PATH},
-        {longest.c_str(), 0},
+        {nullptr, ERR_BAD_NETWORK_PATH},          {"", ERR_BAD_NETWORK_PATH},
+        {"!!a.vdb", ERR_BAD_NETWORK_PATH},        {"Sales!!a!!b.vdb", ERR_BAD_NETWORK_PATH},
+        {"Sales!!!!a.vdb", ERR_BAD_NETWORK_PATH}, {longest.c_str(), 0},
         {tooLong.c_str(), ERR_PATH_TOO_LONG},
     };
     for (const Case& c : cases) {

@@ -5,14 +5,13 @@ namespace corvel::testing {
 namespace {
 
 class NotesTest : public StoreTest {
-   protected:
+protected:
     void SetUp() override {
         StoreTest::SetUp();
-        NoteSpec parent = Note(kNoteClassDocument, {Item("Form", MakeTextValue("Memo")),
-                                                     Item("Body", MakeTextValue("first"), 0),
-                                                     Item("body", MakeTextValue("second"), 0),
-                                                     Item("Tags", MakeTextListValue({"a", "bc", ""})),
-                                                     Item("Size", MakeNumberValue(42.5))});
+        NoteSpec parent = Note(kNoteClassDocument,
+                               {Item("Form", MakeTextValue("Memo")), Item("Body", MakeTextValue("first"), 0),
+                                Item("body", MakeTextValue("second"), 0),
+                                Item("Tags", MakeTextListValue({"a", "bc", ""})), Item("Size", MakeNumberValue(42.5))});
         parent.id = 0x20;
         parent.headerFlags = 0x4001;
         parent.privileges = 0x3;
@@ -193,15 +192,15 @@ TEST(ItemValues, TextFormsAndListAccessStayInBounds) {
     EXPECT_EQ(ItemValueToText(kTypeComposite, "abcdef", 6, text, sizeof text, ';'), 0);
     // Rich text: the Text records' text, paragraphs on lines of their own;
     // a record that claims more than the value holds ends the text.
-    const std::uint8_t rich[] = {0x81, 0x02, 0x85, 0xFF, 11, 0, 0, 0, 0, 10, 'O', 'n', 'e', 0,
-                                 0x81, 0x02, 0x85, 0xFF, 10, 0, 0, 0, 0, 10, 'T', 'w', 0x85, 0xFF, 99, 0};
+    const std::uint8_t rich[] = {0x81, 0x02, 0x85, 0xFF, 11, 0, 0, 0, 0,  10,  'O', 'n',  'e',  0,  0x81,
+                                 0x02, 0x85, 0xFF, 10,   0,  0, 0, 0, 10, 'T', 'w', 0x85, 0xFF, 99, 0};
     ItemValueToText(kTypeComposite, rich, sizeof rich, text, sizeof text, ';');
     EXPECT_STREQ(text, "One\nTw");
     for (std::uint32_t length = 0; length < sizeof rich; ++length)
         ItemValueToText(kTypeComposite, rich, length, text, sizeof text, ';');
     Bytes range = MakeNumberRangeValue({1, 2}, {{3, 4}});
-    ItemValueToText(kTypeNumberRange, range.data() + 2, static_cast<std::uint32_t>(range.size() - 2), text,
-                    sizeof text, ';');
+    ItemValueToText(kTypeNumberRange, range.data() + 2, static_cast<std::uint32_t>(range.size() - 2), text, sizeof text,
+                    ';');
     EXPECT_STREQ(text, "1;2;3 - 4");
 }
 

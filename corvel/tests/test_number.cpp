@@ -1,10 +1,9 @@
 // Numbers as text in every format, and the colour index mapping.
 
-#include <gtest/gtest.h>
-
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 

@@ -19,13 +19,14 @@ struct Collector {
         auto* self = static_cast<Collector*>(context);
         char subject[64] = "";
         GetSummaryValueText(summary, "subject", subject, sizeof subject);
-        self->matches.push_back({m->ID.NoteID, m->NoteClass, m->MatchFlags, subject, summary ? summary->Items : std::uint16_t{0}});
+        self->matches.push_back(
+            {m->ID.NoteID, m->NoteClass, m->MatchFlags, subject, summary ? summary->Items : std::uint16_t{0}});
         return self->stopAfter && self->matches.size() == self->stopAfter ? ERR_CANCELLED : 0;
     }
 };
 
 class SearchTest : public StoreTest {
-   protected:
+protected:
     void SetUp() override {
         StoreTest::SetUp();
         std::vector<NoteSpec> notes;
@@ -60,8 +61,10 @@ class SearchTest : public StoreTest {
         Collector c;
         c.stopAfter = stop;
         STATUS s = VDBSearch(db_->handle, 0, nullptr, flags, mask, since, &Collector::Callback, &c, nullptr);
-        if (status) *status = s;
-        else EXPECT_EQ(s, 0);
+        if (status)
+            *status = s;
+        else
+            EXPECT_EQ(s, 0);
         return c;
     }
     std::vector<NOTEID> ids_;

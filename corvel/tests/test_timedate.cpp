@@ -1,13 +1,12 @@
 // Time-dates through the public API: layout, calendar fields, arithmetic,
 // ordering and the text form. Every test pins the machine's zone with TZ.
 
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,14 +26,16 @@ constexpr const char* kPlusOne = "CET-1";
 constexpr const char* kAlwaysDst = "STD-1DST,J1/0,J365/25";
 
 class TimeDateTest : public ::testing::Test {
-   protected:
+protected:
     void SetUp() override {
         if (const char* tz = std::getenv("TZ")) savedZone_ = tz;
         UseZone("UTC0");
     }
     void TearDown() override {
-        if (savedZone_) setenv("TZ", savedZone_->c_str(), 1);
-        else unsetenv("TZ");
+        if (savedZone_)
+            setenv("TZ", savedZone_->c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
     static void UseZone(const char* tz) {
@@ -42,15 +43,13 @@ class TimeDateTest : public ::testing::Test {
         tzset();
     }
 
-   private:
+private:
     std::optional<std::string> savedZone_;
 };
 
 TIMEDATE Stamp(std::uint32_t low, std::uint32_t high) { return {{low, high}}; }
 
-bool Same(const TIMEDATE& a, const TIMEDATE& b) {
-    return a.Innards[0] == b.Innards[0] && a.Innards[1] == b.Innards[1];
-}
+bool Same(const TIMEDATE& a, const TIMEDATE& b) { return a.Innards[0] == b.Innards[0] && a.Innards[1] == b.Innards[1]; }
 
 // Parses from an unterminated heap copy, so that a read past `length` shows
 // under AddressSanitizer.
@@ -177,9 +176,8 @@ TEST_F(TimeDateTest, ExpandRejectsSpecialAndUnrepresentableStamps) {
     TIMEDATE special;
     SetTimeDateConstant(kTimeConstantMaximum, &special);
     const TIMEDATE rejected[] = {
-        special,
-        Stamp(0xFFFFFFFC, 0x00FFFFFF),  // ticks beyond year 9999
-        Stamp(0, 0x7C000000),           // 0001-01-01 00:00 UTC, clock in its -01:00 zone in year 0
+        special, Stamp(0xFFFFFFFC, 0x00FFFFFF),  // ticks beyond year 9999
+        Stamp(0, 0x7C000000),                    // 0001-01-01 00:00 UTC, clock in its -01:00 zone in year 0
     };
     for (const TIMEDATE& td : rejected) {
         TIME_FIELDS f;
@@ -442,8 +440,7 @@ TEST_F(TimeDateTest, TextFailsWithADocumentedStatus) {
     for (const TFMT& format : badFormats)
         EXPECT_EQ(TimeDateToText(td, &format, buffer, sizeof buffer, &length), ERR_BAD_TIME_FORMAT);
 
-    EXPECT_EQ(TimeDateToText(Stamp(0xFFFFFFFC, 0x00FFFFFF), nullptr, buffer, sizeof buffer, &length),
-              ERR_TIME_RANGE);
+    EXPECT_EQ(TimeDateToText(Stamp(0xFFFFFFFC, 0x00FFFFFF), nullptr, buffer, sizeof buffer, &length), ERR_TIME_RANGE);
 }
 
 TEST_F(TimeDateTest, ParseAcceptsDatesTimesAndZones) {

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 // Suites are named "vdb..." so that `ctest -R vdb` selects them.
 class vdbBuild : public StoreTest {
-   protected:
+protected:
     // Writes `text` as a description beside a 5-byte attachment file.
     std::string Describe(const std::string& text) {
         std::ofstream(root_ / "a.bin", std::ios::binary) << "ABCDE";
@@ -261,7 +261,7 @@ Bytes Compiled(const char* source) {
 }
 
 class vdbEveryForm : public vdbBuild {
-   protected:
+protected:
     void SetUp() override {
         vdbBuild::SetUp();
         vdb::Problem problem;

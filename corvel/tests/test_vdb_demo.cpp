@@ -1,6 +1,5 @@
 // The demo data that `vdb demo` makes from corvel/demo/, read back through
 // the engine the way the viewer reads it.
-#include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <sstream>
@@ -26,7 +26,7 @@ const fs::path kSource = VDB_DEMO_SOURCE;
 
 // Suites are named "vdb..." so that `ctest -R vdb` selects them.
 class vdbDemo : public ::testing::Test {
-   protected:
+protected:
     // Each test builds its own copy: it takes a fraction of a second, and
     // tests may run in parallel.
     void SetUp() override {

@@ -72,7 +72,7 @@ void SplitRange(const Node& n, Read read, std::vector<T>* singles, std::vector<s
 }
 
 class StoreBuilder {
-   public:
+public:
     StoreBuilder(const Node& root, fs::path base) : root_(root), base_(std::move(base)) {}
 
     void Build(const std::string& output, BuildResult* result) {
@@ -115,7 +115,7 @@ class StoreBuilder {
         if (result) result->notes = planned_.size();
     }
 
-   private:
+private:
     struct PlannedNote {
         Node node;
         NOTEID id;

@@ -29,7 +29,7 @@ struct DescriptionError {
 };
 
 class Node {
-   public:
+public:
     Node(const Json& value, std::string pointer) : value_(&value), pointer_(std::move(pointer)) {}
 
     const Json& json() const { return *value_; }
@@ -61,7 +61,7 @@ class Node {
     // Like Symbol, or a list of them ORed together.
     std::uint32_t Flags(const SymbolTable& table, std::uint32_t max) const;
 
-   private:
+private:
     [[noreturn]] void Expected(const char* what) const;
     const Json* value_;
     std::string pointer_;

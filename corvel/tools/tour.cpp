@@ -27,7 +27,7 @@ std::string SummaryText(const ITEM_TABLE* summary, const char* name) {
 }
 
 class Walker {
-   public:
+public:
     Walker(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
     // Lists one folder ("server!!" + relative path) and everything below it.
@@ -63,7 +63,7 @@ class Walker {
 
     int status() const { return failed_ ? 1 : 0; }
 
-   private:
+private:
     void Fail(const std::string& what, STATUS s) {
         err_ << "vdb tour: " << what << ": " << StatusText(s) << "\n";
         failed_ = true;

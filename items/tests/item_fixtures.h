@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "corvel/corvel.h"
-#include "corvel/writer.h"
-#include "corvel/tests/store_fixture.h"
-#include "items/item_layer.h"
-#include "nodes/headless.h"
-#include "nodes/settings.h"
-#include "nodes/tests/writer_helpers.h"
 #include "context/database_context.h"
 #include "context/error_node.h"
 #include "context/note_context.h"
 #include "context/store_context.h"
+#include "corvel/corvel.h"
+#include "corvel/tests/store_fixture.h"
+#include "corvel/writer.h"
+#include "items/item_layer.h"
+#include "nodes/headless.h"
+#include "nodes/settings.h"
+#include "nodes/tests/writer_helpers.h"
 #include "tests/fixtures/store_document.h"
 
 namespace delvane::testing {

@@ -14,12 +14,12 @@ class AclNodes : public ItemStoreTest {
 protected:
     // An ACL node of a store built with `acl` (none without), unexpanded.
     CNoteNode& AclOf(const std::optional<corvel::AclSpec>& acl) {
-        const corvel::DBHANDLE db = OpenBuiltWith("acl" + std::to_string(databases_.size()),
-                                                  [&](corvel::StoreWriter& writer) {
-                                                      if (acl) {
-                                                          ASSERT_EQ(writer.SetAcl(*acl), 0);
-                                                      }
-                                                  });
+        const corvel::DBHANDLE db =
+            OpenBuiltWith("acl" + std::to_string(databases_.size()), [&](corvel::StoreWriter& writer) {
+                if (acl) {
+                    ASSERT_EQ(writer.SetAcl(*acl), 0);
+                }
+            });
         TestDatabase database(db);
         return Document().AddTopLevel(NewAclNode(database));
     }

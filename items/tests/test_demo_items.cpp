@@ -1,9 +1,8 @@
 // The demo data through the item nodes: every item type of the type table
 // and every character-flag table occurs, the simple values decode without a
 // diagnostic, and the attachments extract byte for byte.
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <map>
 #include <set>
@@ -23,8 +22,8 @@ namespace fs = std::filesystem;
 
 // Types whose decoders come with the view, agent, calendar and MIME
 // decoders: their bytes are still shown undecoded.
-const std::set<std::uint16_t> kStructuredTypes = {kTypeCollation,      kTypeViewFormat,     kTypeAssistantInfo,
-                                                  kTypeSchedList,      kTypeCalendarFormat, kTypeMimePart,
+const std::set<std::uint16_t> kStructuredTypes = {kTypeCollation, kTypeViewFormat,     kTypeAssistantInfo,
+                                                  kTypeSchedList, kTypeCalendarFormat, kTypeMimePart,
                                                   kTypeRfc822Text};
 
 class DemoItems : public ::testing::Test {

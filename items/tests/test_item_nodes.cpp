@@ -64,10 +64,11 @@ TEST_F(ItemNodes, SameNameIndexesCountRunsOfEqualNames) {
 
 TEST_F(ItemNodes, ScanStopsAtTheCallbacksStatus) {
     std::vector<corvel::NOTEID> ids;
-    const corvel::DBHANDLE db = OpenStore(
-        "stop", {Note(1, {Item("A", corvel::MakeTextValue("1")), Item("B", corvel::MakeTextValue("2")),
-                          Item("C", corvel::MakeTextValue("3"))})},
-        &ids);
+    const corvel::DBHANDLE db =
+        OpenStore("stop",
+                  {Note(1, {Item("A", corvel::MakeTextValue("1")), Item("B", corvel::MakeTextValue("2")),
+                            Item("C", corvel::MakeTextValue("3"))})},
+                  &ids);
     corvel::NOTEHANDLE note = 0;
     ASSERT_EQ(corvel::OpenNote(db, ids[0], 0, &note), 0);
     Scanned scanned;
@@ -93,14 +94,14 @@ TEST_F(ItemNodes, LabelsAndIconsInEveryMode) {
         {Item("Count", corvel::MakeNumberValue(1234.5)), "Count  -  1234.5", ItemStripIcon(2)},
         {Item("Due", corvel::MakeTimeValue(Stamp("2026-02-03 09:00 +01:00"))), "Due  -  2026-02-03 09:00:00.00",
          ItemStripIcon(4)},
-        {Item("$UpdatedBy", corvel::MakeUserIdValue("CN=Ann Lee/O=Acme", licence)),
-         "$UpdatedBy  -  CN=Ann Lee/O=Acme", kDefaultNoteIcon},
+        {Item("$UpdatedBy", corvel::MakeUserIdValue("CN=Ann Lee/O=Acme", licence)), "$UpdatedBy  -  CN=Ann Lee/O=Acme",
+         kDefaultNoteIcon},
         {Item("From", corvel::MakeTextValue("CN=Ann Lee/OU=Sales/O=Acme"), names), "From  -  Ann Lee/Sales/Acme",
          ItemStripIcon(10)},
         {Item("Readers", corvel::MakeTextListValue({"CN=Bo/O=Acme"}), names | corvel::kItemReaders),
          "Readers  -  Bo/Acme", ItemStripIcon(8)},
-        {Item("Authors", corvel::MakeTextValue("x"), corvel::kItemReadWriters | corvel::kItemReaders),
-         "Authors  -  x", ItemStripIcon(9)},
+        {Item("Authors", corvel::MakeTextValue("x"), corvel::kItemReadWriters | corvel::kItemReaders), "Authors  -  x",
+         ItemStripIcon(9)},
         {Item("Body", corvel::MakeRawValue(corvel::kTypeComposite, {0x81, 0x00})), "Body  -  ", ItemStripIcon(6)},
         {Item("HideWhen", corvel::MakeRawValue(corvel::kTypeFormula, CompiledFormula("1"))), "HideWhen",
          ItemStripIcon(7)},
@@ -174,8 +175,7 @@ TEST_F(ItemNodes, ModifiedTimeWhenAsked) {
     item.modified = Stamp("2026-01-05 09:30 +01:00");
     Document().options.showItemMod = true;
     const std::string text = DumpOf(OnlyItem(NoteWith({item})));
-    EXPECT_NE(text.find("(flags Summary)\n(modified-time <2026-01-05 09:30:00.00 +01:00>)"), std::string::npos)
-        << text;
+    EXPECT_NE(text.find("(flags Summary)\n(modified-time <2026-01-05 09:30:00.00 +01:00>)"), std::string::npos) << text;
 }
 
 TEST_F(ItemNodes, NodePathElementNamesTheItem) {
@@ -267,14 +267,14 @@ TEST_F(ItemNodes, SortedByNameWhateverTheValue) {
     TestNote& note = NoteWith({Item("Zeta", corvel::MakeTextValue("1")), Item("alpha", corvel::MakeTextValue("9")),
                                Item("Beta", corvel::MakeTextValue("5")), Item("Alpha", corvel::MakeTextValue("1")),
                                Item("alpha2", corvel::MakeTextValue("0"))});
-    EXPECT_EQ(Labels(note), (std::vector<std::string>{"alpha  -  9", "Alpha  -  1", "alpha2  -  0", "Beta  -  5",
-                                                      "Zeta  -  1"}));
+    EXPECT_EQ(Labels(note),
+              (std::vector<std::string>{"alpha  -  9", "Alpha  -  1", "alpha2  -  0", "Beta  -  5", "Zeta  -  1"}));
     // Without sorting, the note's order.
     note.Collapse();
     note.SetFlags(kNodeSortedChildren, false);
     note.Expand();
-    EXPECT_EQ(Labels(note), (std::vector<std::string>{"Zeta  -  1", "alpha  -  9", "Beta  -  5", "Alpha  -  1",
-                                                      "alpha2  -  0"}));
+    EXPECT_EQ(Labels(note),
+              (std::vector<std::string>{"Zeta  -  1", "alpha  -  9", "Beta  -  5", "Alpha  -  1", "alpha2  -  0"}));
 }
 
 TEST_F(ItemNodes, IdentityKeysAndHelpContexts) {

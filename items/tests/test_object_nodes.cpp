@@ -1,17 +1,16 @@
 // Object items and object nodes: expansion, the object's info and data in
 // pieces, and extracting attachments.
-#include <gtest/gtest.h>
-
 #include <fstream>
-#include <sstream>
+#include <gtest/gtest.h>
 #include <iterator>
+#include <sstream>
 
 #include "corvel/status.h"
 #include "items/item_nodes.h"
-#include "nodes/headless.h"
 #include "items/object_nodes.h"
 #include "items/tests/item_fixtures.h"
 #include "items/tests/value_samples.h"
+#include "nodes/headless.h"
 
 namespace delvane::testing {
 namespace {
@@ -46,11 +45,11 @@ protected:
             std::uint32_t otherId = 0;
             ASSERT_EQ(writer.AddObject(other, &otherId), 0);
             corvel::NOTEID id = 0;
-            ASSERT_EQ(writer.AddNote(Note(1, {attachment, Item("$Later", corvel::MakeRawValue(
-                                                                           corvel::kTypeObject,
-                                                                           OtherDescriptor(3, otherId)))}),
-                                     &id),
-                      0);
+            ASSERT_EQ(
+                writer.AddNote(Note(1, {attachment, Item("$Later", corvel::MakeRawValue(corvel::kTypeObject,
+                                                                                        OtherDescriptor(3, otherId)))}),
+                               &id),
+                0);
             ids.push_back(id);
         });
         corvel::NOTEHANDLE note = 0;
@@ -68,13 +67,13 @@ protected:
     // One object of `data` in a store of its own.
     std::unique_ptr<VNObject> ObjectOf(const Bytes& data) {
         std::uint32_t id = 0;
-        const corvel::DBHANDLE db = OpenBuiltWith("object" + std::to_string(databases_.size()),
-                                                  [&](corvel::StoreWriter& writer) {
-                                                      corvel::ObjectSpec object;
-                                                      object.data = data;
-                                                      object.privileges = 0x12;
-                                                      ASSERT_EQ(writer.AddObject(object, &id), 0);
-                                                  });
+        const corvel::DBHANDLE db =
+            OpenBuiltWith("object" + std::to_string(databases_.size()), [&](corvel::StoreWriter& writer) {
+                corvel::ObjectSpec object;
+                object.data = data;
+                object.privileges = 0x12;
+                ASSERT_EQ(writer.AddObject(object, &id), 0);
+            });
         return std::make_unique<VNObject>(db, id, "");
     }
 };
@@ -93,8 +92,7 @@ TEST_F(ObjectNodes, ObjectItemExpandsToItsObject) {
     EXPECT_EQ(object.GetType(), kNodeObjects);
     EXPECT_EQ(object.GetGroupName(), "object");
     const std::string text = DumpOf(object);
-    EXPECT_NE(text.find("(class Document)\n(size 20)\n(privileges 0x0000)\n(data \n    03 0A 11 18"),
-              std::string::npos)
+    EXPECT_NE(text.find("(class Document)\n(size 20)\n(privileges 0x0000)\n(data \n    03 0A 11 18"), std::string::npos)
         << text;
 
     // Objects hidden: no child; hidden with placeholders: the placeholder.

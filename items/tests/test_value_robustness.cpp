@@ -2,7 +2,6 @@
 // value lies in a heap block of exactly its size, so that the sanitizer
 // preset catches any read past its end.
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <random>
 

@@ -45,8 +45,8 @@ inline Bytes FileDescriptor(const std::string& name, std::uint16_t hostType, con
     PutU32(bytes, objectId);
     PutU16(bytes, static_cast<std::uint16_t>(name.size()));
     PutU16(bytes, hostType);
-    PutU16(bytes, 0);  // compression
-    PutU16(bytes, 1);  // ReadOnly
+    PutU16(bytes, 0);    // compression
+    PutU16(bytes, 1);    // ReadOnly
     PutU16(bytes, 0x2);  // InDoc
     PutU32(bytes, size);
     const corvel::TIMEDATE created = corvel::testing::Stamp("2025-12-19 10:00 +01:00");
@@ -123,20 +123,39 @@ inline std::vector<ValueSample> ValueSamples() {
         {corvel::kTypeUserId, WithoutTypeWord(corvel::MakeUserIdValue("CN=Ann Lee/O=Acme", licence)), 8},
         {corvel::kTypeNoteRefList, WithoutTypeWord(corvel::MakeNoteRefListValue({TestUnid(1), TestUnid(3)})), 34},
         {corvel::kTypeNoteLinkList,
-         WithoutTypeWord(corvel::MakeNoteLinkListValue({{t1, TestUnid(5), TestUnid(7)}, {t2, {}, TestUnid(9)}})),
-         82},
+         WithoutTypeWord(corvel::MakeNoteLinkListValue({{t1, TestUnid(5), TestUnid(7)}, {t2, {}, TestUnid(9)}})), 82},
         {corvel::kTypeObject, FileDescriptor("Launch Plan", 0x200, MacExtension()), 69},
         {corvel::kTypeObject, FileDescriptor("os2.cmd", 0x400, HpfsExtension()), 55},
         {corvel::kTypeObject, FileDescriptor("a.txt", 0x000, {}), 41},
         {corvel::kTypeObject, OtherDescriptor(3, 0x77), 6},
     };
     // The types that are not decoded here, and the record streams.
-    for (std::uint16_t type : {corvel::kTypeInvalid, corvel::kTypeError, corvel::kTypeUnavailable,
-                               corvel::kTypeComposite, kTypeCollation, kTypeViewFormat, kTypeIcon, kTypeSignature,
-                               kTypeSeal, kTypeSealData, kTypeSealList, kTypeHighlights, kTypeWorksheetData,
-                               kTypeUserData, kTypeQuery, kTypeAction, kTypeAssistantInfo, kTypeViewMapDataset,
-                               kTypeViewMapLayout, kTypeKsObject, kTypeHtml, kTypeSchedList, kTypeCalendarFormat,
-                               kTypeMimePart, kTypeRfc822Text, std::uint16_t{23}}) {
+    for (std::uint16_t type : {corvel::kTypeInvalid,
+                               corvel::kTypeError,
+                               corvel::kTypeUnavailable,
+                               corvel::kTypeComposite,
+                               kTypeCollation,
+                               kTypeViewFormat,
+                               kTypeIcon,
+                               kTypeSignature,
+                               kTypeSeal,
+                               kTypeSealData,
+                               kTypeSealList,
+                               kTypeHighlights,
+                               kTypeWorksheetData,
+                               kTypeUserData,
+                               kTypeQuery,
+                               kTypeAction,
+                               kTypeAssistantInfo,
+                               kTypeViewMapDataset,
+                               kTypeViewMapLayout,
+                               kTypeKsObject,
+                               kTypeHtml,
+                               kTypeSchedList,
+                               kTypeCalendarFormat,
+                               kTypeMimePart,
+                               kTypeRfc822Text,
+                               std::uint16_t{23}}) {
         samples.push_back({type, opaque, 0});
     }
     return samples;

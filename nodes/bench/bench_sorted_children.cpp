@@ -2,9 +2,8 @@
 // random label order. After the runs the ratio of the 100,000-child time to
 // the 10,000-child time is printed per order: linear growth gives 10x, a
 // scan from the front for every insertion 100x.
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
 #include <memory>

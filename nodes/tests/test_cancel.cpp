@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "corvel/status.h"
+#include "node_fixtures.h"
 #include "nodes/cancel.h"
 #include "nodes/working_window.h"
-#include "node_fixtures.h"
 
 namespace delvane {
 namespace {

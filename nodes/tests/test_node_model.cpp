@@ -1,14 +1,13 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "node_fixtures.h"
 #include "nodes/expand_lots.h"
 #include "nodes/settings.h"
-#include "node_fixtures.h"
 
 namespace delvane {
 namespace {
@@ -28,11 +27,16 @@ TEST(NodeTypes, CodesNamesAndHelpContexts) {
         const char* name;
     };
     const Case cases[] = {
-        {kNodeNone, '*', nullptr},          {kNodeRecentDatabases, 'W', "Recently Velled Databases"},
-        {kNodeServersRoot, '*', nullptr},   {kNodeAnyMachine, '*', "Machines of Any Kind"},
-        {kNodeDatabase, 'D', "Databases"},  {kNodeSharedActions, '$', "Shared Actions"},
-        {kNodeDocumentSet, 'Q', "Documents"}, {kNodeDocument, 'q', "Documents"},
-        {kNodeSelector, '*', nullptr},      {kNodeObjects, 'o', "Objects"},
+        {kNodeNone, '*', nullptr},
+        {kNodeRecentDatabases, 'W', "Recently Velled Databases"},
+        {kNodeServersRoot, '*', nullptr},
+        {kNodeAnyMachine, '*', "Machines of Any Kind"},
+        {kNodeDatabase, 'D', "Databases"},
+        {kNodeSharedActions, '$', "Shared Actions"},
+        {kNodeDocumentSet, 'Q', "Documents"},
+        {kNodeDocument, 'q', "Documents"},
+        {kNodeSelector, '*', nullptr},
+        {kNodeObjects, 'o', "Objects"},
         {kNodeError, '*', nullptr},
     };
     for (const Case& c : cases) {
@@ -105,7 +109,8 @@ TEST(Children, StayConsistentThroughInsertionsAndRemovals) {
         } else if (action == 2) {
             const std::size_t at = random() % model.size();
             // Positional insertion right after a sibling, with a label that sorts first.
-            auto sibling = std::make_unique<SchemaNode>(model[at]->AsTypedNode()->GetType(), model[at]->GetLabel().data());
+            auto sibling =
+                std::make_unique<SchemaNode>(model[at]->AsTypedNode()->GetType(), model[at]->GetLabel().data());
             model.insert(model.begin() + static_cast<long>(at) + 1, sibling.get());
             ASSERT_NE(model[at]->AsDocNode()->AddDocSiblingAfter(std::move(sibling)), nullptr);
         } else {
@@ -244,7 +249,8 @@ TEST(Expansion, HiddenTypesGetOnePlaceholderPerExpansion) {
     auto& acl = document.AddTopLevel(std::make_unique<SchemaNode>(kNodeAccessControlList, "acl"));
     for (int round = 0; round < 2; ++round) {
         acl.Expand();
-        EXPECT_EQ(ChildLabels(acl), (std::vector<std::string>{"17:17a", "17:17b", "18:(- Hidden Access Control Entries -)"}));
+        EXPECT_EQ(ChildLabels(acl),
+                  (std::vector<std::string>{"17:17a", "17:17b", "18:(- Hidden Access Control Entries -)"}));
         acl.Collapse();
     }
     acl.Expand();
@@ -296,9 +302,9 @@ TEST(ExpandLots, BuiltInSetsAndTheirReplacementFromSettings) {
 
     MapSettings settings;
     settings.Set("ExpandLots", "Expand_D", "DH");
-    settings.Set("ExpandLots", "Expand_Q", "");      // empty: built-in kept
-    settings.Set("ExpandLots", "Expand_f", "f#");    // no code: type 0
-    settings.Set("ExpandLots", "Expand_*", "DHQ");   // '*' types have no key of their own
+    settings.Set("ExpandLots", "Expand_Q", "");     // empty: built-in kept
+    settings.Set("ExpandLots", "Expand_f", "f#");   // no code: type 0
+    settings.Set("ExpandLots", "Expand_*", "DHQ");  // '*' types have no key of their own
     const ExpandLotsSets replaced = ExpandLotsSets::FromSettings(settings);
     EXPECT_EQ(replaced.For(kNodeDatabase), TypeSetFromCodes("DH"));
     EXPECT_EQ(replaced.For(kNodeDocumentSet), builtIn.For(kNodeDocumentSet));
@@ -429,11 +435,12 @@ TEST(Commands, StatesAndRouting) {
     EXPECT_TRUE(db.HasChildren());
 
     EXPECT_TRUE(db.OnCommand(CommandId::kWhatsThis));
-    EXPECT_EQ(host.log.str(), "help context 0x" + [] {
-        char text[16];
-        std::snprintf(text, sizeof text, "%x", 0x70000 + 4096 * 'D');
-        return std::string(text);
-    }() + "\n");
+    EXPECT_EQ(
+        host.log.str(), "help context 0x" + [] {
+            char text[16];
+            std::snprintf(text, sizeof text, "%x", 0x70000 + 4096 * 'D');
+            return std::string(text);
+        }() + "\n");
 
     EXPECT_TRUE(db.OnCommand(CommandId::kHideAll));
     EXPECT_TRUE(leaf.OnCommand(CommandId::kHideAll));  // disabled: nothing happens
@@ -447,8 +454,7 @@ TEST(Commands, StatesAndRouting) {
     CPlaceholderNode& placeholder = *form.GetFirstChild()->AsPlaceholder();
     EXPECT_EQ(placeholder.GetCommandState(CommandId::kShowAll), (CommandState{true, "&Show All: Items"}));
     EXPECT_TRUE(placeholder.OnCommand(CommandId::kShowAll));
-    EXPECT_EQ(document.requests,
-              (std::vector<std::string>{"hide db", "find db", "show (- Hidden Items -)"}));
+    EXPECT_EQ(document.requests, (std::vector<std::string>{"hide db", "find db", "show (- Hidden Items -)"}));
 }
 
 }  // namespace

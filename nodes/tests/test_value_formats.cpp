@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -108,7 +107,9 @@ TEST(ValueFormats, MeasuresExplainTheirUnits) {
         const std::string dump = DumpText([&](CInfoWriter& w) { w.AddMeasureField("m", c.value, c.unit); });
         EXPECT_EQ(CommentOf(dump), c.comment) << c.value << " unit " << c.unit;
     }
-    EXPECT_EQ(DumpText([](CInfoWriter& w) { w.AddRectSizeField("size", RectSize{1440, 720}, true); }),
+    EXPECT_EQ(DumpText([](CInfoWriter& w) {
+                  w.AddRectSizeField("size", RectSize{1440, 720}, true);
+              }),
               "\n(size \n    (width 1440)    ; twips (1.0000 inches)\n    (height 720))    ; twips (0.5000 inches)\n");
 }
 
@@ -122,12 +123,8 @@ TEST(ValueFormats, ColoursByPaletteNameWithSwatches) {
         std::vector<std::uint32_t> swatches;
     };
     const Case cases[] = {
-        {2, true, "Red", {0xFF0000}},
-        {175, true, "Gray50", {0x808080}},
-        {239, true, "Black", {0x000000}},
-        {300, true, "Color300", {}},
-        {2, false, "0x2", {0xFF0000}},
-        {0, false, "Color0", {0x000000}},
+        {2, true, "Red", {0xFF0000}}, {175, true, "Gray50", {0x808080}}, {239, true, "Black", {0x000000}},
+        {300, true, "Color300", {}},  {2, false, "0x2", {0xFF0000}},     {0, false, "Color0", {0x000000}},
     };
     for (const Case& c : cases) {
         CInfoOptions options;
@@ -153,10 +150,14 @@ TEST(ValueFormats, ColourValuesNameTheirComponents) {
     SwatchWriter writer;
     writer.AddColourValueField("c", ColourValue{kColourValueIsRgb, {255, 128, 0, 9}});
     EXPECT_EQ(writer.swatches, std::vector<std::uint32_t>{0xFF8000});
-    EXPECT_EQ(DumpText([](CInfoWriter& w) { w.AddColourValueField("c", ColourValue{0x1, {255, 128, 0, 9}}); }),
+    EXPECT_EQ(DumpText([](CInfoWriter& w) {
+                  w.AddColourValueField("c", ColourValue{0x1, {255, 128, 0, 9}});
+              }),
               "\n(c \n    (flags IsRgb)\n    (component1 255)    ; red\n    (component2 128)    ; green\n"
               "    (component3 0)    ; blue\n    (component4 9))    ; unused\n");
-    EXPECT_EQ(DumpText([](CInfoWriter& w) { w.AddColourValueField("c", ColourValue{0x4, {1, 2, 3, 4}}); }),
+    EXPECT_EQ(DumpText([](CInfoWriter& w) {
+                  w.AddColourValueField("c", ColourValue{0x4, {1, 2, 3, 4}});
+              }),
               "\n(c \n    (flags NoColor)\n    (component1 1)\n    (component2 2)\n    (component3 3)\n"
               "    (component4 4))\n");
 }
@@ -181,10 +182,15 @@ TEST(ValueFormats, FontIds) {
 }
 
 TEST(ValueFormats, NumberAndTimeFormats) {
-    EXPECT_EQ(DumpText([](CInfoWriter& w) { w.AddNumberFormatField("nf", corvel::NFMT{2, 1, 3, 0}); }),
+    EXPECT_EQ(DumpText([](CInfoWriter& w) {
+                  w.AddNumberFormatField("nf", corvel::NFMT{2, 1, 3, 0});
+              }),
               "\n(nf \n    (number-digits 2)\n    (number-format Fixed)\n    (number-attributes Punctuated Parens))\n");
-    EXPECT_EQ(DumpText([](CInfoWriter& w) { w.AddTimeFormatField("tf", corvel::TFMT{0, 1, 2, 9}); }),
-              "\n(tf \n    (time-date Full)\n    (time-time Partial)\n    (time-zone Always)\n    (time-structure 9))\n");
+    EXPECT_EQ(
+        DumpText([](CInfoWriter& w) {
+            w.AddTimeFormatField("tf", corvel::TFMT{0, 1, 2, 9});
+        }),
+        "\n(tf \n    (time-date Full)\n    (time-time Partial)\n    (time-zone Always)\n    (time-structure 9))\n");
 }
 
 // ---- Times and identifiers ----------------------------------------------------------------
@@ -198,13 +204,14 @@ TEST(ValueFormats, TimeDatesWithTheThreeDateOptions) {
     EXPECT_EQ(DumpText(field, DateOption(kDateInGmt)),
               "\n(t <2026-12-12 13:05:09.21 +00:00>)    ; <2026-12-12 14:05:09.21 +01:00> 040005D0:8C740809\n");
     // A stamp inside a comment gets no second raw comment.
-    EXPECT_EQ(DumpText([&](CInfoWriter& w) {
-                  w.WriteText("v");
-                  w.BeginComment();
-                  w.WriteTimeDate(td);
-                  w.EndComment();
-              },
-                       DateOption(kDateZoneAlways)),
+    EXPECT_EQ(DumpText(
+                  [&](CInfoWriter& w) {
+                      w.WriteText("v");
+                      w.BeginComment();
+                      w.WriteTimeDate(td);
+                      w.EndComment();
+                  },
+                  DateOption(kDateZoneAlways)),
               "v    ; <2026-12-12 14:05:09.21 +01:00>\n");
     // Special stamps have no instant to move to GMT, and are no error.
     corvel::TIMEDATE any{};
@@ -232,7 +239,9 @@ TEST(ValueFormats, IdentifiersWithTheirParts) {
     const corvel::TIMEDATE td = SampleTime();
     const CInfoOptions options = DateOption(kDateZoneAlways);
     const std::string time = "<2026-12-12 14:05:09.21 +01:00>";
-    EXPECT_EQ(DumpText([&](CInfoWriter& w) { w.AddId64Field("i", corvel::TIMEDATE{{0x89ABCDEF, 0x01234567}}, false); }),
+    EXPECT_EQ(DumpText([&](CInfoWriter& w) {
+                  w.AddId64Field("i", corvel::TIMEDATE{{0x89ABCDEF, 0x01234567}}, false);
+              }),
               "\n(i 01234567:89ABCDEF)\n");
     EXPECT_EQ(DumpText([&](CInfoWriter& w) { w.AddId64Field("i", td, true); }, options),
               "\n(i 040005D0:8C740809)    ; " + time + "\n");
@@ -326,7 +335,8 @@ TEST(ValueFormats, NumberTimeAndUnidLists) {
         const auto* raw = reinterpret_cast<const std::uint8_t*>(&unid);
         unids.insert(unids.end(), raw, raw + 16);
     }
-    const std::string unidDump = DumpText([&](CInfoWriter& w) { used = w.AddUnidListField("u", unids.data(), unids.size()); });
+    const std::string unidDump =
+        DumpText([&](CInfoWriter& w) { used = w.AddUnidListField("u", unids.data(), unids.size()); });
     EXPECT_EQ(used, 50u);
     const std::size_t first = unidDump.find("000000F0:00000001");
     const std::size_t second = unidDump.find("000000F0:00000002");

@@ -1,15 +1,14 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 
+#include "node_fixtures.h"
 #include "nodes/cancel.h"
 #include "nodes/dump.h"
 #include "nodes/walker.h"
-#include "node_fixtures.h"
 #include "writer_helpers.h"
 
 namespace delvane {
@@ -53,11 +52,17 @@ TEST(SubtreeWalker, VisitsInPreOrder) {
     };
     const Case cases[] = {
         {"entering only", true, {}, "+info +14a +14b +15a +15b", true},
-        {"entering and leaving", true, {.reportLeaving = true},
-         "+info +14a -14a +14b -14b +15a -15a +15b -15b -info", true},
+        {"entering and leaving",
+         true,
+         {.reportLeaving = true},
+         "+info +14a -14a +14b -14b +15a -15a +15b -15b -info",
+         true},
         {"collapsed, not expanding", false, {.reportLeaving = true}, "+info -info", false},
-        {"collapsed, expanding and collapsing again", false, {.reportLeaving = true, .expand = true},
-         "+info +14a -14a +14b -14b +15a -15a +15b -15b -info", false},
+        {"collapsed, expanding and collapsing again",
+         false,
+         {.reportLeaving = true, .expand = true},
+         "+info +14a -14a +14b -14b +15a -15a +15b -15b -info",
+         false},
         {"depth limit 0", false, {.reportLeaving = true, .expand = true, .depthLimit = 0}, "+info -info", false},
         {"depth limit 1 on an expanded node", true, {.depthLimit = 1}, "+info +14a +14b +15a +15b", true},
     };

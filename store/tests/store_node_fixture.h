@@ -4,10 +4,9 @@
 // messages.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -15,19 +14,18 @@
 #include <utility>
 #include <vector>
 
+#include "context/store_context.h"
 #include "corvel/corvel.h"
 #include "corvel/tests/store_fixture.h"
 #include "nodes/cancel.h"
 #include "nodes/dump.h"
 #include "nodes/headless.h"
 #include "nodes/settings.h"
-#include "context/store_context.h"
 #include "store/tests/stand_in_items.h"
 #include "tests/fixtures/node_text.h"
 #include "tests/fixtures/store_document.h"
 
 namespace delvane::testing {
-
 
 class StoreNodeTest : public corvel::testing::StoreTest {
 protected:

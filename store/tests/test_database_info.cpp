@@ -1,7 +1,6 @@
 // Database information, item definition table, replication history and
 // profile documents.
 #include <gtest/gtest.h>
-
 #include <regex>
 
 #include "corvel/corvel.h"
@@ -71,28 +70,29 @@ TEST_F(DatabaseInfo, WritesTheTenOutputsInOrder) {
     VNDatabase& database = Opened("known.vdb");
     auto* info = Find(database, "Database Information");
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(Masked(Describe(*info)),
-              "\n(database-information "
-              "\n    (creation-class V4NoteFile)"
-              "\n    (database-id 000005CB:723D107A)    ; <2020-01-02 03:04:05.06> (date of creation)"
-              "\n    (replica-info "
-              "\n        (replica-id 000005CA:F636F2CE)    ; <2019-05-06 07:08:09.10> (date of creation of original db)"
-              "\n        (flags Disable IgnoreDeletes)"
-              "\n        (priority High)"
-              "\n        (cutoff-interval 90)    ; days"
-              "\n        (cutoff-date <2021-01-01 00:00:00.00>))    ; 000005CC:2E245400"
-              "\n    (version \n        (major 5)\n        (minor 2))"
-              "\n    (data-modification <2022-02-02 02:02:02.02>)    ; 000005CC:FAA25E2A"
-              "\n    (nondata-modification <2022-03-03 03:03:03.03>)    ; 000005CD:0997323F"
-              "\n    (options HasCalendar IsAddressBook 0x100000)"
-              "\n    (db-quota "
-              "\n        (warning-threshold 2048)    ; kilobytes (2.0 Mb)"
-              "\n        (size-limit 4096)    ; kilobytes (4.0 Mb)"
-              "\n        (current-db-size N)"
-              "\n        (max-db-size 67108864))    ; kilobytes (64.0 Gb)"
-              "\n    (max-password-access Designer)"
-              "\n    (space-usage \n        (allocated-bytes N)\n        (free-bytes N))"
-              "\n    (log-info \n        (logged True)\n        (log-id 0)\n        (db-iid 0)\n        (log-extent 0)))\n");
+    EXPECT_EQ(
+        Masked(Describe(*info)),
+        "\n(database-information "
+        "\n    (creation-class V4NoteFile)"
+        "\n    (database-id 000005CB:723D107A)    ; <2020-01-02 03:04:05.06> (date of creation)"
+        "\n    (replica-info "
+        "\n        (replica-id 000005CA:F636F2CE)    ; <2019-05-06 07:08:09.10> (date of creation of original db)"
+        "\n        (flags Disable IgnoreDeletes)"
+        "\n        (priority High)"
+        "\n        (cutoff-interval 90)    ; days"
+        "\n        (cutoff-date <2021-01-01 00:00:00.00>))    ; 000005CC:2E245400"
+        "\n    (version \n        (major 5)\n        (minor 2))"
+        "\n    (data-modification <2022-02-02 02:02:02.02>)    ; 000005CC:FAA25E2A"
+        "\n    (nondata-modification <2022-03-03 03:03:03.03>)    ; 000005CD:0997323F"
+        "\n    (options HasCalendar IsAddressBook 0x100000)"
+        "\n    (db-quota "
+        "\n        (warning-threshold 2048)    ; kilobytes (2.0 Mb)"
+        "\n        (size-limit 4096)    ; kilobytes (4.0 Mb)"
+        "\n        (current-db-size N)"
+        "\n        (max-db-size 67108864))    ; kilobytes (64.0 Gb)"
+        "\n    (max-password-access Designer)"
+        "\n    (space-usage \n        (allocated-bytes N)\n        (free-bytes N))"
+        "\n    (log-info \n        (logged True)\n        (log-id 0)\n        (db-iid 0)\n        (log-extent 0)))\n");
     Expand(*info);
     EXPECT_EQ(Labels(*info), (std::vector<std::string>{"14:Item Def Table", "15:Replication History"}));
 }
@@ -126,9 +126,9 @@ TEST_F(DatabaseInfo, EveryFailingCallBecomesItsErrorValue) {
     EXPECT_EQ(Describe(table),
               std::string("\n(item-def-table \n    (error *Couldn't get item definition table: ") + invalid + "*))\n");
     VNReplicationHistory history(none);
-    EXPECT_EQ(Describe(history),
-              std::string("\n(replication-history \n    (summary *Couldn't get replication history: ") + invalid +
-                  "*))\n");
+    EXPECT_EQ(
+        Describe(history),
+        std::string("\n(replication-history \n    (summary *Couldn't get replication history: ") + invalid + "*))\n");
 }
 
 TEST_F(DatabaseInfo, ItemDefinitionTableListsNamesAndTypes) {

@@ -38,7 +38,8 @@ TEST_F(DatabaseNodes, LabelFollowsTheTitleSetting) {
         {kDatabaseTitle, {"Ann Lee", "Sales/Acme!!mail/alee.vdb", kNodeDatabase, {}, "mail", "Sales/Acme"}, "Ann Lee"},
         {kDatabaseTitle, {"", "Sales/Acme!!mail/alee.vdb", kNodeDatabase, {}, "mail", "Sales/Acme"}, "alee.vdb"},
         // The file name drops both the server with its "!!" and the directory.
-        {kDatabaseFileName, {"Ann Lee", "Sales/Acme!!mail/alee.vdb", kNodeDatabase, {}, "mail", "Sales/Acme"},
+        {kDatabaseFileName,
+         {"Ann Lee", "Sales/Acme!!mail/alee.vdb", kNodeDatabase, {}, "mail", "Sales/Acme"},
          "alee.vdb"},
         {kDatabaseFileName, {"Ann Lee", "mail/alee.vdb", kNodeDatabase, {}, "", ""}, "mail/alee.vdb"},
         {kDatabaseTemplateName, {"Ann Lee", "mail/alee.vdb", kNodeDatabase, withTemplate, "mail", ""}, "StdMail"},
@@ -80,11 +81,12 @@ TEST_F(DatabaseNodes, InfoShowsTheTitleAndTheSearchSummary) {
         {"$Length", corvel::MakeNumberValue(8192)},
     });
     VNDatabase& found = Database({"Mail (R6)", "mail.vdt", kNodeTemplate, summary});
-    EXPECT_EQ(Describe(found),
-              "\n(template \"Mail (R6)\")\n(title \"Mail (R6)\")\n(template-name \"StdMail\")"
-              "\n(type \"$NOTEFILE\")\n(path \"mail.vdt\")"
-              "\n(summary-item \n    (name \"$Info\")\n    (value \"Mail (R6)\\n\"\n        \"\\n\"\n        \"StdMail\"))"
-              "\n(filename \"mail.vdt\")\n(length 8192)\n");
+    EXPECT_EQ(
+        Describe(found),
+        "\n(template \"Mail (R6)\")\n(title \"Mail (R6)\")\n(template-name \"StdMail\")"
+        "\n(type \"$NOTEFILE\")\n(path \"mail.vdt\")"
+        "\n(summary-item \n    (name \"$Info\")\n    (value \"Mail (R6)\\n\"\n        \"\\n\"\n        \"StdMail\"))"
+        "\n(filename \"mail.vdt\")\n(length 8192)\n");
 }
 
 TEST_F(DatabaseNodes, ExpansionListsThePartsOfTheDatabaseAndRecordsIt) {
@@ -98,8 +100,7 @@ TEST_F(DatabaseNodes, ExpansionListsThePartsOfTheDatabaseAndRecordsIt) {
         types.push_back(child->AsTypedNode()->GetType());
     // A local database has profile documents whatever the builds.
     EXPECT_EQ(types, (std::vector<NodeType>{kNodeRecentNotes, kNodeDatabaseInformation, kNodeAccessControlList,
-                                            kNodeDesignElements, kNodeDocumentSet, kNodeProfiles,
-                                            kNodeDeletionStubs}));
+                                            kNodeDesignElements, kNodeDocumentSet, kNodeProfiles, kNodeDeletionStubs}));
     EXPECT_NE(node.DatabaseHandle(), 0u);
     EXPECT_EQ(&node.DatabaseNode(), &node);
     ASSERT_EQ(Doc().databases.size(), 1u);

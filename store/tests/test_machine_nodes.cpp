@@ -1,9 +1,8 @@
 // Servers, machines and directories: the servers root, the directory
 // searches and their matches, link files, and the machine information.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 #include "corvel/corvel.h"
 #include "corvel/writer.h"
@@ -221,9 +220,8 @@ TEST_F(MachineNodes, FailuresOfTheExpansionBecomeErrorNodes) {
     Build(deep + "/c.vdb", Titled("Deep"), {}, nullptr, serverDir());
     auto& directory = AddRoot(std::make_unique<VNDirectory>("Sales/Acme", deep, std::vector<std::uint8_t>{}));
     Expand(directory);
-    EXPECT_EQ(Labels(directory),
-              (std::vector<std::string>{"56:Couldn't search directory: Path name is too long",
-                                        "56:Unable to construct path: Path name is too long"}));
+    EXPECT_EQ(Labels(directory), (std::vector<std::string>{"56:Couldn't search directory: Path name is too long",
+                                                           "56:Unable to construct path: Path name is too long"}));
 }
 
 TEST_F(MachineNodes, CancelEndsTheSearchWithOneNode) {
@@ -231,7 +229,8 @@ TEST_F(MachineNodes, CancelEndsTheSearchWithOneNode) {
     auto& local = Local();
     RequestCancel();
     Expand(local);
-    EXPECT_EQ(Labels(local), (std::vector<std::string>{"7:Machine Information", "56:Operation stopped at your request"}));
+    EXPECT_EQ(Labels(local),
+              (std::vector<std::string>{"7:Machine Information", "56:Operation stopped at your request"}));
 }
 
 TEST_F(MachineNodes, RootsOfDocuments) {
@@ -282,9 +281,9 @@ TEST_F(MachineNodes, DemoDataLocalMachine) {
     ASSERT_EQ(corvel::InitClientLibraryWithSettings((demo / "client.ini").c_str()), 0);
     auto& local = Local();
     Expand(local);
-    EXPECT_EQ(Labels(local), (std::vector<std::string>{"7:Machine Information", "8:archive", "8:mail",
-                                                       "9:Acme Directory", "9:Acme Discussion",
-                                                       "10:Discussion Template", "10:Mail (R6)"}));
+    EXPECT_EQ(Labels(local),
+              (std::vector<std::string>{"7:Machine Information", "8:archive", "8:mail", "9:Acme Directory",
+                                        "9:Acme Discussion", "10:Discussion Template", "10:Mail (R6)"}));
     auto& archive = *Find<VNDirectory>(local, "archive");
     Expand(archive);
     EXPECT_EQ(Labels(archive), (std::vector<std::string>{"9:Project Archive 2019"}));

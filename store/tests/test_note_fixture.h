@@ -4,9 +4,8 @@
 // the test's control, and builders of the notes these tests need.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -14,26 +13,25 @@
 #include <utility>
 #include <vector>
 
+#include "context/database_context.h"
+#include "context/store_context.h"
 #include "corvel/corvel.h"
-#include "corvel/writer.h"
 #include "corvel/tests/store_fixture.h"
+#include "corvel/writer.h"
 #include "nodes/cancel.h"
 #include "nodes/dump.h"
 #include "nodes/headless.h"
 #include "nodes/settings.h"
-#include "context/database_context.h"
-#include "context/store_context.h"
 #include "store/tests/stand_in_items.h"
+#include "store/title_cache.h"
 #include "tests/fixtures/node_text.h"
 #include "tests/fixtures/store_document.h"
-#include "store/title_cache.h"
 
 namespace delvane::testing {
 
 using corvel::testing::Item;
 using corvel::testing::Note;
 using corvel::testing::Stamp;
-
 
 // The node that stands for the database: note sets and notes go below it.
 class TestDatabaseNode : public CNoteNode {
@@ -45,7 +43,8 @@ public:
 class TestDatabase : public DatabaseContext {
 public:
     TestDatabase(TestDocument& document, const std::string& path)
-        : path_(path), node_(document.AddTopLevel(std::make_unique<TestDatabaseNode>())),
+        : path_(path),
+          node_(document.AddTopLevel(std::make_unique<TestDatabaseNode>())),
           recent_(document.recentNotes) {
         status = corvel::OpenDatabase(path.c_str(), &handle_);
     }

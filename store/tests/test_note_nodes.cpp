@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "context/error_node.h"
 #include "corvel/corvel.h"
 #include "corvel/writer.h"
-#include "context/error_node.h"
 #include "store/note_factories.h"
 #include "store/note_node.h"
 #include "store/note_open.h"
@@ -115,8 +114,9 @@ TEST_F(NoteNodeTest, LabelsFollowTheTitleSources) {
         {kNoTitle, "Untitled (stored form)"},
         {kGoneForm, "(No form: Gone)"},
         {kNumberTitle, "3"},
-        {kDelTitle, "a\xE2\x90\xA1"
-                    "b"},
+        {kDelTitle,
+         "a\xE2\x90\xA1"
+         "b"},
     };
     for (const Case& c : cases) EXPECT_EQ(Label(c.note), c.label) << c.note;
     EXPECT_EQ(Label(kFailingTitle).rfind("???: ", 0), 0u) << Label(kFailingTitle);
@@ -142,11 +142,11 @@ TEST_F(NoteNodeTest, TheTitleFormulaLabelsDocumentsAndOnRequestDesignNotes) {
     document_.options.titleType = 1;
     EXPECT_EQ(Label(kMemo), "- no formula -");
     ASSERT_EQ(document_.options.Load([] {
-                  MapSettings settings;
-                  settings.Set(NoteOptions::kSection, "TitleType", "1");
-                  settings.Set(NoteOptions::kSection, "Formula", "\"T:\" & Subject & $TITLE");
-                  return settings;
-              }()),
+        MapSettings settings;
+        settings.Set(NoteOptions::kSection, "TitleType", "1");
+        settings.Set(NoteOptions::kSection, "Formula", "\"T:\" & Subject & $TITLE");
+        return settings;
+    }()),
               0);
     EXPECT_EQ(Label(kMemo), "T:hello");
     EXPECT_EQ(Label(kMemoForm), "Memo");
@@ -259,10 +259,10 @@ TEST_F(NoteNodeTest, InfoTellsWhereTheNoteCameFrom) {
     }
     ASSERT_NE(found, nullptr);
     const std::string bySearch = Described(*found);
-    EXPECT_EQ(bySearch.rfind("\n(note Document \"Memo: hello\")\n(note-id 0x" + Hex(ids_[kMemo]) +
-                                 ")\n(class Document)\n(giid ",
-                             0),
-              0u)
+    EXPECT_EQ(
+        bySearch.rfind(
+            "\n(note Document \"Memo: hello\")\n(note-id 0x" + Hex(ids_[kMemo]) + ")\n(class Document)\n(giid ", 0),
+        0u)
         << bySearch;
     EXPECT_NE(bySearch.find("(summary-items "), std::string::npos);
     EXPECT_NE(bySearch.find("returned by VDBSearch"), std::string::npos);
@@ -283,8 +283,8 @@ TEST_F(NoteNodeTest, ProfilesAndNotesByUnid) {
     corvel::ORIGINATORID oid{};
     ASSERT_EQ(corvel::GetNoteInfoById(database_->DatabaseHandle(), ids_[kPlain], &oid, nullptr, nullptr), 0);
     char text[40];
-    std::snprintf(text, sizeof text, "%08X%08X%08X%08x", oid.File.Innards[1], oid.File.Innards[0],
-                  oid.Note.Innards[1], oid.Note.Innards[0]);
+    std::snprintf(text, sizeof text, "%08X%08X%08X%08x", oid.File.Innards[1], oid.File.Innards[0], oid.Note.Innards[1],
+                  oid.Note.Innards[0]);
     OpenNoteRequest request;
     ASSERT_EQ(ParseOpenNoteId(text, OpenNoteIdType::kUnid, OpenNoteBase::kHex, &request), kStrNone);
     CNoteNode* opened = AddOpenedNote(*database_, request);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "store/note_open.h"
@@ -9,8 +8,9 @@ namespace {
 
 TEST(OpenNoteId, UnidsAreExactly32HexDigits) {
     OpenNoteRequest request;
-    ASSERT_EQ(ParseOpenNoteId(" 0123456789abcdefFEDCBA9876543210 ", OpenNoteIdType::kUnid, OpenNoteBase::kHex, &request),
-              kStrNone);
+    ASSERT_EQ(
+        ParseOpenNoteId(" 0123456789abcdefFEDCBA9876543210 ", OpenNoteIdType::kUnid, OpenNoteBase::kHex, &request),
+        kStrNone);
     EXPECT_EQ(request.type, OpenNoteIdType::kUnid);
     EXPECT_EQ(request.unid.File.Innards[1], 0x01234567u);
     EXPECT_EQ(request.unid.File.Innards[0], 0x89ABCDEFu);

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -110,11 +109,10 @@ TEST(RecentSelections, ReadsTheIndexAndEndsAtWhatDoesNotRead) {
         std::vector<std::string> formulas;
     };
     const Case cases[] = {
-        {"ba", {"B", "A"}},
-        {"ca", {}},        // "c" is beyond the two slots the index lists
-        {"aa", {"A"}},     // a slot listed twice
-        {"abd", {"A", "B"}},  // "d" is beyond, and slot "d" has no keys anyway
-        {"abc", {"A", "B"}},  // slot "c" does not parse
+        {"ba", {"B", "A"}},  {"ca", {}},  // "c" is beyond the two slots the index lists
+        {"aa", {"A"}},                    // a slot listed twice
+        {"abd", {"A", "B"}},              // "d" is beyond, and slot "d" has no keys anyway
+        {"abc", {"A", "B"}},              // slot "c" does not parse
     };
     for (const Case& c : cases) {
         MapSettings settings;

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "context/error_node.h"
 #include "corvel/corvel.h"
 #include "corvel/writer.h"
-#include "context/error_node.h"
 #include "store/note_factories.h"
 #include "store/note_sets.h"
 #include "test_note_fixture.h"
@@ -28,10 +27,10 @@ protected:
             Form("Header", "", "U"),
             Form("Home", "", "W"),
             Note(corvel::kNoteClassView, {Item("$TITLE", corvel::MakeTextValue("By Date"))}),
-            Note(corvel::kNoteClassView, {Item("$TITLE", corvel::MakeTextValue("Saved")),
-                                          Item("$Flags", corvel::MakeTextValue("F"))}),
-            Note(corvel::kNoteClassFilter, {Item("$TITLE", corvel::MakeTextValue("Lib")),
-                                            Item("$Flags", corvel::MakeTextValue("s"))}),
+            Note(corvel::kNoteClassView,
+                 {Item("$TITLE", corvel::MakeTextValue("Saved")), Item("$Flags", corvel::MakeTextValue("F"))}),
+            Note(corvel::kNoteClassFilter,
+                 {Item("$TITLE", corvel::MakeTextValue("Lib")), Item("$Flags", corvel::MakeTextValue("s"))}),
             Note(corvel::kNoteClassInfo, {}),
             Stub(corvel::kNoteClassDocument),
             Stub(corvel::kNoteClassForm),
@@ -47,9 +46,7 @@ protected:
         NoteStoreTest::TearDown();
     }
 
-    CNoteNode& Add(std::unique_ptr<CNoteNode> node) {
-        return database_->DatabaseNode().AddDocChild(std::move(node));
-    }
+    CNoteNode& Add(std::unique_ptr<CNoteNode> node) { return database_->DatabaseNode().AddDocChild(std::move(node)); }
     CNoteNode& Expanded(std::unique_ptr<CNoteNode> node) {
         CNoteNode& added = Add(std::move(node));
         document_.GetTree().ExpandNode(added);
@@ -93,8 +90,8 @@ TEST_F(NoteSetTest, DesignElementsAreTypedByClassAndFlags) {
     // view a folder, a filter with "s" a script library.
     // The default form is marked although search matches do not carry the
     // default bit.
-    EXPECT_EQ(ChildLabels(design), (std::vector<std::string>{"21:*Standard", "21:Memo", "22:Header", "23:Home", "26:By Date",
-                                                              "27:Saved", "37:Lib", "41:Help About"}));
+    EXPECT_EQ(ChildLabels(design), (std::vector<std::string>{"21:*Standard", "21:Memo", "22:Header", "23:Home",
+                                                             "26:By Date", "27:Saved", "37:Lib", "41:Help About"}));
     EXPECT_EQ(Described(design),
               "\n(formula {})\n(classes AllNonData)\n(show-notes True)\n(show-deletion-stubs False)\n(documents 8)\n");
 }

@@ -2,7 +2,6 @@
 // as "summary-item", values by their type, and buffers that claim more than
 // they hold.
 #include <gtest/gtest.h>
-
 #include <sstream>
 
 #include "nodes/dump.h"

@@ -9,7 +9,7 @@
 namespace corvel {
 
 constexpr int kAclPrivilegeCount = 80;
-constexpr std::size_t kAclPrivilegeBytes = 10;   // bit n = bit (n % 8) of byte n / 8
+constexpr std::size_t kAclPrivilegeBytes = 10;    // bit n = bit (n % 8) of byte n / 8
 constexpr std::size_t kAclPrivilegeNameMax = 17;  // characters, without the terminator
 
 // Reads the database's ACL into a memory handle the caller frees.

@@ -30,8 +30,8 @@ void SetTimeDateNow(TIMEDATE* td);
 // day clamped to the month's end, in the stamp's own zone), then days, hours,
 // minutes, seconds and hundredths. ERR_TIME_RANGE when the result leaves the
 // years 1 to 9999 or the stamp is special.
-STATUS AdjustTimeDate(TIMEDATE* td, int years, int months, int days, int hours, int minutes,
-                      int seconds, int hundredths);
+STATUS AdjustTimeDate(TIMEDATE* td, int years, int months, int days, int hours, int minutes, int seconds,
+                      int hundredths);
 
 // -1, 0 or 1. Minimum < every real stamp < maximum < no limit; real stamps
 // compare by their instant, regardless of zone.
@@ -117,8 +117,7 @@ constexpr std::uint8_t kNumberVarying = 8;
 // `format` nullptr means General. ERR_NUMBER_FORMAT for an unknown Format;
 // ERR_BUFFER_TOO_SMALL when it does not fit (`length`, which may be nullptr,
 // then still gets the text's length).
-STATUS NumberToText(double value, const NFMT* format, char* buffer, std::size_t bufferSize,
-                    std::uint16_t* length);
+STATUS NumberToText(double value, const NFMT* format, char* buffer, std::size_t bufferSize, std::uint16_t* length);
 
 // ---- Colours --------------------------------------------------------------
 
@@ -140,8 +139,8 @@ constexpr std::uint16_t kCharsetUtf8ToVarset = 2;
 // The output is not terminated; `out` may be nullptr when outSize is 0.
 // ERR_BUFFER_TOO_SMALL when it does not fit (outLength then holds the size
 // needed); ERR_BAD_ARGUMENT for an unknown mode or a missing pointer.
-STATUS TranslateCharset(std::uint16_t mode, const char* in, std::size_t inLength, char* out,
-                        std::size_t outSize, std::size_t* outLength);
+STATUS TranslateCharset(std::uint16_t mode, const char* in, std::size_t inLength, char* out, std::size_t outSize,
+                        std::size_t* outLength);
 
 // Conversion tables: a handle that TranslateTextWithTable applies.
 constexpr std::uint16_t kTableVarsetToUtf8 = 1;
@@ -155,8 +154,8 @@ constexpr std::uint16_t kTableVarsetToDisplay = 4;
 STATUS GetConversionTable(std::uint16_t type, MEMHANDLE* table);
 // Like TranslateCharset with the table's conversion. ERR_INVALID_HANDLE when
 // `table` is not a live handle from GetConversionTable.
-STATUS TranslateTextWithTable(MEMHANDLE table, const char* in, std::size_t inLength, char* out,
-                              std::size_t outSize, std::size_t* outLength);
+STATUS TranslateTextWithTable(MEMHANDLE table, const char* in, std::size_t inLength, char* out, std::size_t outSize,
+                              std::size_t* outLength);
 
 // ---- Names and paths ------------------------------------------------------
 
@@ -173,8 +172,7 @@ STATUS AbbreviateName(const char* name, char* buffer, std::size_t bufferSize);
 // come back from ParseNetworkPath (a "!" in the server, "!!" in the file);
 // ERR_PATH_TOO_LONG when the path exceeds kMaxPath - 1 characters;
 // ERR_BUFFER_TOO_SMALL when it does not fit.
-STATUS BuildNetworkPath(const char* port, const char* server, const char* file, char* buffer,
-                        std::size_t bufferSize);
+STATUS BuildNetworkPath(const char* port, const char* server, const char* file, char* buffer, std::size_t bufferSize);
 // Splits a path at its first "!!" into port (always empty), server and file;
 // a path without "!!" is a local file. Each output may be nullptr; each
 // buffer is kMaxPath bytes and is left empty on failure. ERR_BAD_NETWORK_PATH

@@ -30,8 +30,7 @@ constexpr int kInfoInheritedTemplate = 3;
 STATUS GetDatabaseInfo(DBHANDLE db, char info[kDbInfoSize]);
 // Field `field` of an information buffer of `infoLength` bytes (or up to its
 // terminator) into `buffer`; empty when absent. Never reads past infoLength.
-void GetDatabaseInfoField(const char* info, std::size_t infoLength, int field, char* buffer,
-                          std::size_t bufferSize);
+void GetDatabaseInfoField(const char* info, std::size_t infoLength, int field, char* buffer, std::size_t bufferSize);
 
 // Database identity: the stamp of the file's creation.
 STATUS GetDatabaseId(DBHANDLE db, TIMEDATE* id);
@@ -48,8 +47,7 @@ STATUS GetDatabasePathName(DBHANDLE db, char* canonical, std::size_t canonicalSi
 STATUS VDBDbQuotaGet(const char* path, DBQUOTAINFO* quota);
 // Bytes the file takes on disk and bytes of it that are free pages.
 STATUS VDBDbSpaceUsage(DBHANDLE db, std::uint32_t* allocatedBytes, std::uint32_t* freeBytes);
-STATUS VDBDbGetLogInfo(DBHANDLE db, bool* logged, UNID* logId, UNID* dbInstanceId,
-                       std::uint32_t* logExtent);
+STATUS VDBDbGetLogInfo(DBHANDLE db, bool* logged, UNID* logId, UNID* dbInstanceId, std::uint32_t* logExtent);
 // Build number of the release that serves the database (recorded in the file).
 STATUS GetServerBuildOfDatabase(DBHANDLE db, std::uint16_t* build);
 // Build number of this client library.
@@ -84,25 +82,24 @@ using SearchCallback = STATUS (*)(void* context, const SEARCH_MATCH* match, cons
 // every note. `until`, when given, receives the time of the search. The break
 // poll is called during long searches; ERR_CANCELLED when it says stop.
 STATUS VDBSearch(DBHANDLE db, FORMULAHANDLE formula, const char* viewTitle, std::uint16_t searchFlags,
-                 std::uint16_t noteClassMask, const TIMEDATE* since, SearchCallback callback,
-                 void* context, TIMEDATE* until);
+                 std::uint16_t noteClassMask, const TIMEDATE* since, SearchCallback callback, void* context,
+                 TIMEDATE* until);
 
 // Summary buffer access (bounds-checked against ITEM_TABLE::Length).
 // Finds the value of `name` (case-insensitive); returns false when absent.
-bool FindSummaryValue(const ITEM_TABLE* summary, const char* name, std::uint16_t* type,
-                      const std::uint8_t** value, std::uint16_t* valueLength);
+bool FindSummaryValue(const ITEM_TABLE* summary, const char* name, std::uint16_t* type, const std::uint8_t** value,
+                      std::uint16_t* valueLength);
 // Text of the named value (text, text list joined by ';', number, time), at
 // most bufferSize-1 characters; returns false when absent.
-bool GetSummaryValueText(const ITEM_TABLE* summary, const char* name, char* buffer,
-                         std::size_t bufferSize);
+bool GetSummaryValueText(const ITEM_TABLE* summary, const char* name, char* buffer, std::size_t bufferSize);
 
 // ---- ID tables --------------------------------------------------------------
 
 // IDs of notes of `noteClassMask` modified after `since` (deletion stubs with
 // kNoteIdStubFlag set); `until` receives the time of the query.
 // ERR_NO_MODIFIED_NOTES (572) when nothing matches.
-STATUS GetModifiedNoteIds(DBHANDLE db, std::uint16_t noteClassMask, const TIMEDATE* since,
-                          TIMEDATE* until, MEMHANDLE* idTable);
+STATUS GetModifiedNoteIds(DBHANDLE db, std::uint16_t noteClassMask, const TIMEDATE* since, TIMEDATE* until,
+                          MEMHANDLE* idTable);
 using IdEnumCallback = STATUS (*)(void* context, NOTEID id);
 STATUS EnumIdTable(MEMHANDLE idTable, IdEnumCallback callback, void* context);
 // Iterates a table: with `first` gives the smallest id, otherwise the next id
@@ -123,8 +120,8 @@ struct ITEMDEFTABLE {
 STATUS LockItemDefTable(const void* locked, std::size_t size, ITEMDEFTABLE* table);
 std::uint32_t CountItemDefEntries(const ITEMDEFTABLE& table);
 // ERR_ITEM_NOT_FOUND past the last entry.
-STATUS GetItemDefEntry(const ITEMDEFTABLE& table, std::uint32_t index, std::uint16_t* type,
-                       std::uint16_t* nameLength, const char** name);
+STATUS GetItemDefEntry(const ITEMDEFTABLE& table, std::uint32_t index, std::uint16_t* type, std::uint16_t* nameLength,
+                       const char** name);
 void UnlockItemDefTable(ITEMDEFTABLE* table);
 
 // Design note of class `noteClass` whose "$TITLE" (or any of its aliases

@@ -19,8 +19,7 @@ STATUS CompileFormula(const char* source, std::uint16_t sourceLength, FORMULAHAN
 
 // Canonical source text of compiled bytes, in a new memory handle (not
 // terminated; `textLength` bytes). Compiling that text gives the same bytes.
-STATUS DecompileFormula(const void* formula, std::uint32_t formulaLength, MEMHANDLE* text,
-                        std::uint16_t* textLength);
+STATUS DecompileFormula(const void* formula, std::uint32_t formulaLength, MEMHANDLE* text, std::uint16_t* textLength);
 
 // A computation context over a copy of compiled bytes. `flags` is reserved (0).
 STATUS StartFormulaCompute(std::uint32_t flags, const void* formula, std::uint32_t formulaLength,
@@ -28,8 +27,7 @@ STATUS StartFormulaCompute(std::uint32_t flags, const void* formula, std::uint32
 // Computes on an open note (0: no note, every item is empty). The result is a
 // new memory handle holding a value in the item layout: 16-bit type word
 // (0x0500, 0x0501, 0x0300, 0x0301, 0x0400 or 0x0401), then the value.
-STATUS ComputeFormula(COMPUTEHANDLE context, NOTEHANDLE note, MEMHANDLE* result,
-                      std::uint32_t* resultLength);
+STATUS ComputeFormula(COMPUTEHANDLE context, NOTEHANDLE note, MEMHANDLE* result, std::uint32_t* resultLength);
 // Computes as a selection: *matches true when the result is true.
 STATUS ComputeSelection(COMPUTEHANDLE context, NOTEHANDLE note, bool* matches);
 STATUS StopFormulaCompute(COMPUTEHANDLE context);

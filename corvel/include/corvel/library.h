@@ -86,14 +86,12 @@ using ItemModifiedTimeEntry = STATUS (*)(NOTEHANDLE note, BLOCKID item, std::uin
 // (time 8, access level 2, access flags 2, direction 2, offset of the
 // "server!!file" text from the start of the handle's data 4, reserved 4,
 // spare 8), followed by the NUL-terminated texts. `flags` is reserved (0).
-using ReplicationHistoryEntry = STATUS (*)(DBHANDLE db, std::uint32_t flags, MEMHANDLE* history,
-                                           std::uint16_t* count);
+using ReplicationHistoryEntry = STATUS (*)(DBHANDLE db, std::uint32_t flags, MEMHANDLE* history, std::uint16_t* count);
 constexpr std::size_t kReplicationRecordSize = 30;
 // Profile documents: `callback` per profile (all of them when `profileName`
 // is nullptr), in profile and user name order; a non-zero return stops.
-using ProfileCallback = STATUS (*)(DBHANDLE db, void* context, const char* profileName,
-                                   std::uint16_t profileNameLength, const char* userName,
-                                   std::uint16_t userNameLength, NOTEID noteId);
+using ProfileCallback = STATUS (*)(DBHANDLE db, void* context, const char* profileName, std::uint16_t profileNameLength,
+                                   const char* userName, std::uint16_t userNameLength, NOTEID noteId);
 using ProfileEnumEntry = STATUS (*)(DBHANDLE db, const char* profileName, std::uint16_t profileNameLength,
                                     ProfileCallback callback, void* context, std::uint32_t flags);
 

@@ -33,10 +33,9 @@ STATUS OpenNoteExtended(DBHANDLE db, NOTEID id, std::uint32_t flags, NOTEHANDLE*
 STATUS CloseNote(NOTEHANDLE note);
 
 // Note information without opening the note. Any output may be nullptr.
-STATUS GetNoteInfoById(DBHANDLE db, NOTEID id, ORIGINATORID* oid, TIMEDATE* modified,
-                       std::uint16_t* noteClass);
-STATUS GetNoteInfoByUnid(DBHANDLE db, const UNID& unid, NOTEID* id, ORIGINATORID* oid,
-                         TIMEDATE* modified, std::uint16_t* noteClass);
+STATUS GetNoteInfoById(DBHANDLE db, NOTEID id, ORIGINATORID* oid, TIMEDATE* modified, std::uint16_t* noteClass);
+STATUS GetNoteInfoByUnid(DBHANDLE db, const UNID& unid, NOTEID* id, ORIGINATORID* oid, TIMEDATE* modified,
+                         std::uint16_t* noteClass);
 
 // Note header fields. `out` must point to the type named.
 constexpr std::uint16_t kNoteDb = 0;              // DBHANDLE
@@ -75,16 +74,15 @@ constexpr std::size_t kMaxItemName = 128;  // bytes, without the terminator
 
 // With `name` nullptr (or nameLength 0) the first item; otherwise the first
 // item of that name (case-insensitive). ERR_ITEM_NOT_FOUND (546) when none.
-STATUS GetItemInfo(NOTEHANDLE note, const char* name, std::uint16_t nameLength, BLOCKID* item,
-                   std::uint16_t* type, BLOCKID* value, std::uint32_t* valueLength);
+STATUS GetItemInfo(NOTEHANDLE note, const char* name, std::uint16_t nameLength, BLOCKID* item, std::uint16_t* type,
+                   BLOCKID* value, std::uint32_t* valueLength);
 // The next item after `after` (of `name` when given). ERR_ITEM_NOT_FOUND at the end.
-STATUS GetNextItemInfo(NOTEHANDLE note, BLOCKID after, const char* name, std::uint16_t nameLength,
-                       BLOCKID* item, std::uint16_t* type, BLOCKID* value, std::uint32_t* valueLength);
+STATUS GetNextItemInfo(NOTEHANDLE note, BLOCKID after, const char* name, std::uint16_t nameLength, BLOCKID* item,
+                       std::uint16_t* type, BLOCKID* value, std::uint32_t* valueLength);
 // Name (terminated, cut to nameSize-1), flags, type and value of an item.
 // Outputs may be nullptr.
-STATUS QueryItem(NOTEHANDLE note, BLOCKID item, char* name, std::uint16_t nameSize,
-                 std::uint16_t* nameLength, std::uint16_t* flags, std::uint16_t* type, BLOCKID* value,
-                 std::uint32_t* valueLength);
+STATUS QueryItem(NOTEHANDLE note, BLOCKID item, char* name, std::uint16_t nameSize, std::uint16_t* nameLength,
+                 std::uint16_t* flags, std::uint16_t* type, BLOCKID* value, std::uint32_t* valueLength);
 
 // Text form of a value (the bytes after the type word, `length` of them):
 // text; list entries joined by `separator`; numbers and times as NumberToText
@@ -97,8 +95,8 @@ std::uint16_t ItemValueToText(std::uint16_t type, const void* value, std::uint32
 // Text list access. `list` points at the list (after the type word, or at the
 // type word when `hasPrefix`), `length` bytes of it. Entries past the end of
 // the buffer are ERR_BAD_VALUE, an index past the count ERR_ITEM_NOT_FOUND.
-STATUS GetTextListEntry(const void* list, std::uint32_t length, bool hasPrefix, std::uint16_t index,
-                        const char** text, std::uint16_t* textLength);
+STATUS GetTextListEntry(const void* list, std::uint32_t length, bool hasPrefix, std::uint16_t index, const char** text,
+                        std::uint16_t* textLength);
 // Entries of a text, number or time list (0 for a malformed buffer).
 std::uint16_t CountListEntries(const void* list, std::uint32_t length, bool hasPrefix);
 

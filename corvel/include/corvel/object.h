@@ -23,8 +23,7 @@ STATUS GetObjectInfo(DBHANDLE db, std::uint32_t objectId, std::uint16_t noteClas
                      std::uint16_t* objectClass, std::uint16_t* privileges);
 // Reads `length` bytes at `offset` into a new memory handle, without loading
 // the rest of the object. ERR_OBJECT_RANGE when the range passes its end.
-STATUS ReadObject(DBHANDLE db, std::uint32_t objectId, std::uint32_t offset, std::uint32_t length,
-                  MEMHANDLE* data);
+STATUS ReadObject(DBHANDLE db, std::uint32_t objectId, std::uint32_t offset, std::uint32_t length, MEMHANDLE* data);
 
 // Writes the file attached by the Object item `item` of an open note to
 // `path`. Refuses items that are not file objects (ERR_NOT_A_FILE_OBJECT).

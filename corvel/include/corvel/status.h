@@ -20,14 +20,14 @@ constexpr STATUS ERR_SETTINGS_FILE = 0x0007;
 constexpr STATUS ERR_PATH_TOO_LONG = 0x0008;
 constexpr STATUS ERR_FILE_IO = 0x000A;
 // Package 1: conversions and control.
-constexpr STATUS ERR_BAD_DURATION = 0x0101;       // 257
+constexpr STATUS ERR_BAD_DURATION = 0x0101;  // 257
 constexpr STATUS ERR_TIME_TEXT = 0x0102;
 constexpr STATUS ERR_TIME_RANGE = 0x0103;
 constexpr STATUS ERR_NUMBER_FORMAT = 0x0104;
 constexpr STATUS ERR_BAD_NETWORK_PATH = 0x0106;
 constexpr STATUS ERR_BAD_TIME_FORMAT = 0x0107;
 constexpr STATUS ERR_NO_SUCH_TABLE = 0x0108;
-constexpr STATUS ERR_CANCELLED = 0x019D;          // 413: stopped by the user
+constexpr STATUS ERR_CANCELLED = 0x019D;  // 413: stopped by the user
 // Package 2: databases, notes and items.
 constexpr STATUS ERR_NO_SUCH_FILE = 0x0201;
 constexpr STATUS ERR_NOT_A_STORE = 0x0202;
@@ -42,7 +42,7 @@ constexpr STATUS ERR_NOTE_DELETED = 0x0211;
 constexpr STATUS ERR_BAD_NOTE = 0x0212;
 constexpr STATUS ERR_BAD_HEADER_FIELD = 0x0214;
 constexpr STATUS ERR_DUPLICATE_NOTE = 0x0215;
-constexpr STATUS ERR_ITEM_NOT_FOUND = 0x0222;     // 546: no (more) such item
+constexpr STATUS ERR_ITEM_NOT_FOUND = 0x0222;  // 546: no (more) such item
 constexpr STATUS ERR_ITEM_TOO_LARGE = 0x0223;
 constexpr STATUS ERR_BAD_VALUE = 0x0224;
 constexpr STATUS ERR_BAD_ITEM_NAME = 0x0225;
@@ -73,8 +73,8 @@ constexpr STATUS ERR_FORMULA_TOO_LONG = 0x0448;
 constexpr STATUS ERR_FORMULA_NAME_TOO_LONG = 0x0449;
 constexpr STATUS ERR_FORMULA_BAD_TIME = 0x044A;       // time-date constant that does not read as one
 constexpr STATUS ERR_FORMULA_NAME_EXPECTED = 0x044B;  // exists() takes an item name
-constexpr STATUS ERR_FORMULA_BAD_CODE = 0x0450;   // compiled bytes are malformed
-constexpr STATUS ERR_FORMULA_TYPE = 0x0451;       // wrong kind of value at run time
+constexpr STATUS ERR_FORMULA_BAD_CODE = 0x0450;       // compiled bytes are malformed
+constexpr STATUS ERR_FORMULA_TYPE = 0x0451;           // wrong kind of value at run time
 constexpr STATUS ERR_FORMULA_DIVIDE_BY_ZERO = 0x0452;
 constexpr STATUS ERR_FORMULA_RESULT_TOO_LARGE = 0x0453;
 

@@ -80,10 +80,10 @@ static_assert(sizeof(BLOCKID) == 6);
 
 // One match of a search, in the layout callbacks read.
 struct SEARCH_MATCH {
-    GLOBALINSTANCEID ID;     // bytes 0-19
+    GLOBALINSTANCEID ID;        // bytes 0-19
     ORIGINATORID OriginatorID;  // bytes 20-47
-    std::uint16_t NoteClass;  // bytes 48-49, bit 15 = deletion stub
-    std::uint8_t MatchFlags;  // byte 50, bit 0 = the note matches the formula
+    std::uint16_t NoteClass;    // bytes 48-49, bit 15 = deletion stub
+    std::uint8_t MatchFlags;    // byte 50, bit 0 = the note matches the formula
 };
 static_assert(sizeof(SEARCH_MATCH) == 51);
 
@@ -130,16 +130,16 @@ struct TFMT {
 
 // Calendar fields of a time-date (ExpandTimeDate / RebuildTimeDate).
 struct TIME_FIELDS {
-    int year = 0;        // 1..9999
-    int month = 0;       // 1..12
-    int day = 0;         // 1..31
-    int weekday = 0;     // 1 = Sunday .. 7 = Saturday (output only)
+    int year = 0;     // 1..9999
+    int month = 0;    // 1..12
+    int day = 0;      // 1..31
+    int weekday = 0;  // 1 = Sunday .. 7 = Saturday (output only)
     int hour = 0;
     int minute = 0;
     int second = 0;
     int hundredth = 0;
-    int zone = 0;        // quarter hours east of UTC (standard time)
-    int dst = 0;         // 1 when daylight saving time is in effect (+1 hour)
+    int zone = 0;  // quarter hours east of UTC (standard time)
+    int dst = 0;   // 1 when daylight saving time is in effect (+1 hour)
 };
 
 // Item flags.

@@ -24,10 +24,10 @@ struct DatabaseSpec {
     std::string inheritedTemplate;  // the template this database inherits from
     std::uint16_t dbClass = 0xFF0F;
     std::optional<std::uint32_t> options = 0u;  // nullopt: no options recorded
-    std::optional<TIMEDATE> databaseId;          // default: now
-    std::optional<TIMEDATE> replicaId;           // default: the database id
-    std::uint16_t replicaFlags = 0;              // bits 14-15 hold the priority
-    std::uint16_t cutoffInterval = 0;            // days
+    std::optional<TIMEDATE> databaseId;         // default: now
+    std::optional<TIMEDATE> replicaId;          // default: the database id
+    std::uint16_t replicaFlags = 0;             // bits 14-15 hold the priority
+    std::uint16_t cutoffInterval = 0;           // days
     TIMEDATE cutoff{};
     std::uint16_t majorVersion = 6;
     std::uint16_t minorVersion = 0;
@@ -46,7 +46,7 @@ struct DatabaseSpec {
 struct ItemSpec {
     std::string name;
     std::uint16_t flags = 0;
-    Bytes value;  // type word first
+    Bytes value;                       // type word first
     std::optional<TIMEDATE> modified;  // default: the note's modification time
 };
 
@@ -55,11 +55,11 @@ struct NoteSpec {
     std::uint16_t noteClass = 0x0001;
     std::uint16_t headerFlags = 0;
     std::uint16_t privileges = 0;
-    std::optional<ORIGINATORID> oid;  // default: new UNID, sequence 1, now
+    std::optional<ORIGINATORID> oid;   // default: new UNID, sequence 1, now
     std::optional<TIMEDATE> modified;  // default: the oid's sequence time
     std::optional<TIMEDATE> accessed;
     std::optional<TIMEDATE> addedToFile;
-    NOTEID parent = 0;  // response of this note
+    NOTEID parent = 0;          // response of this note
     bool deletionStub = false;  // a stub keeps no items
     bool isSigned = false;
     bool isSealed = false;
@@ -69,8 +69,8 @@ struct NoteSpec {
 };
 
 struct ObjectSpec {
-    std::optional<std::uint32_t> id;  // default: the next free id
-    std::uint16_t objectType = 0;     // 0 file, 3 FilterLeftToDo, 8 AssistRunData ...
+    std::optional<std::uint32_t> id;     // default: the next free id
+    std::uint16_t objectType = 0;        // 0 file, 3 FilterLeftToDo, 8 AssistRunData ...
     std::uint16_t objectClass = 0x0001;  // note class of the notes that use it
     std::uint16_t privileges = 0;
     Bytes data;
@@ -80,11 +80,11 @@ struct ObjectSpec {
 // ("$FILE") whose descriptor points at it.
 struct FileAttachmentSpec {
     std::string fileName;
-    std::uint16_t hostType = 0;     // 0x000 MS-DOS, 0x200 Mac, 0x400 HPFS ...
+    std::uint16_t hostType = 0;  // 0x000 MS-DOS, 0x200 Mac, 0x400 HPFS ...
     std::uint16_t compression = 0;
     std::uint16_t attributes = 0;
     std::uint16_t fileFlags = 0;
-    std::uint16_t objectFlags = 0;  // the descriptor's high bits (0x8000 NoCopy, 0x4000 Preserve)
+    std::uint16_t objectFlags = 0;       // the descriptor's high bits (0x8000 NoCopy, 0x4000 Preserve)
     std::uint16_t objectClass = 0x0001;  // note class of the note that holds it
     std::uint16_t privileges = 0;
     TIMEDATE created{}, modified{};
@@ -122,7 +122,7 @@ class StoreWriterImpl;
 // Builds one store file. The file is written to a temporary name and moved in
 // place by Commit(); a writer destroyed without Commit() leaves nothing.
 class StoreWriter {
-   public:
+public:
     ~StoreWriter();
     StoreWriter(const StoreWriter&) = delete;
     StoreWriter& operator=(const StoreWriter&) = delete;
@@ -148,7 +148,7 @@ class StoreWriter {
 
     StoreWriterImpl& impl() { return *impl_; }
 
-   private:
+private:
     explicit StoreWriter(std::unique_ptr<StoreWriterImpl> impl);
     std::unique_ptr<StoreWriterImpl> impl_;
 };

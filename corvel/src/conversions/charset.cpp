@@ -27,7 +27,7 @@ constexpr char32_t kDeletePicture = 0x2421;
 // whole; once one does not, no later one can (the count only grows), so a
 // too-small buffer never ends in half a character and the size is learnt.
 class Sink {
-   public:
+public:
     Sink(char* out, std::size_t size) : out_(out), size_(size) {}
     void Put(const unsigned char* bytes, std::size_t n) {
         if (used_ + n <= size_) std::memcpy(out_ + used_, bytes, n);
@@ -36,7 +36,7 @@ class Sink {
     std::size_t Used() const { return used_; }
     bool Fits() const { return used_ <= size_; }
 
-   private:
+private:
     char* out_;
     std::size_t size_;
     std::size_t used_ = 0;
@@ -61,20 +61,19 @@ Decoded DecodeVarset(const unsigned char* p, std::size_t n) {
         return length > n ? Decoded{kReplacement, n} : Decoded{valid ? cp : kReplacement, length};
     };
     switch (p[0]) {
-        case kLeadLatin1: {
-            char32_t cp = n > 1 ? p[1] : 0;
-            return sequence(2, cp, cp >= 0x80);
-        }
-        case kLeadBmp: {
-            char32_t cp = n > 2 ? (char32_t{p[1]} << 8) | p[2] : 0;
-            return sequence(3, cp, !IsSurrogate(cp));
-        }
-        case kLeadAstral: {
-            char32_t cp = n > 3 ? (char32_t{p[1]} << 16) | (char32_t{p[2]} << 8) | p[3] : 0;
-            return sequence(4, cp, cp >= 0x10000 && cp <= 0x10FFFF);
-        }
-        default:
-            return {StandsForItself(p[0]) ? p[0] : kReplacement, 1};
+    case kLeadLatin1: {
+        char32_t cp = n > 1 ? p[1] : 0;
+        return sequence(2, cp, cp >= 0x80);
+    }
+    case kLeadBmp: {
+        char32_t cp = n > 2 ? (char32_t{p[1]} << 8) | p[2] : 0;
+        return sequence(3, cp, !IsSurrogate(cp));
+    }
+    case kLeadAstral: {
+        char32_t cp = n > 3 ? (char32_t{p[1]} << 16) | (char32_t{p[2]} << 8) | p[3] : 0;
+        return sequence(4, cp, cp >= 0x10000 && cp <= 0x10FFFF);
+    }
+    default: return {StandsForItself(p[0]) ? p[0] : kReplacement, 1};
     }
 }
 
@@ -83,8 +82,10 @@ Decoded DecodeVarset(const unsigned char* p, std::size_t n) {
 Decoded DecodeVarsetForDisplay(const unsigned char* p, std::size_t n) {
     bool lead = p[0] == kLeadLatin1 || p[0] == kLeadBmp || p[0] == kLeadAstral;
     Decoded d = IsControl(p[0]) && !lead ? Decoded{p[0], 1} : DecodeVarset(p, n);
-    if (d.cp == 0x7F) d.cp = kDeletePicture;
-    else if (IsControl(d.cp)) d.cp += kControlPictures;
+    if (d.cp == 0x7F)
+        d.cp = kDeletePicture;
+    else if (IsControl(d.cp))
+        d.cp += kControlPictures;
     return d;
 }
 
@@ -220,8 +221,8 @@ STATUS GetConversionTable(std::uint16_t type, MEMHANDLE* table) {
     return detail::AllocHandleWith(bytes, sizeof bytes, "GetConversionTable", table);
 }
 
-STATUS TranslateTextWithTable(MEMHANDLE table, const char* in, std::size_t inLength, char* out,
-                              std::size_t outSize, std::size_t* outLength) {
+STATUS TranslateTextWithTable(MEMHANDLE table, const char* in, std::size_t inLength, char* out, std::size_t outSize,
+                              std::size_t* outLength) {
     const std::vector<std::uint8_t>* bytes = detail::HandleBytes(table);
     if (!bytes || bytes->size() != kTableSize || std::memcmp(bytes->data(), kTableTag, sizeof kTableTag) != 0)
         return ERR_INVALID_HANDLE;

@@ -54,8 +54,7 @@ STATUS AbbreviateName(const char* name, char* buffer, std::size_t bufferSize) {
     return detail::PutText(Abbreviated(name), buffer, bufferSize, nullptr);
 }
 
-STATUS BuildNetworkPath(const char* port, const char* server, const char* file, char* buffer,
-                        std::size_t bufferSize) {
+STATUS BuildNetworkPath(const char* port, const char* server, const char* file, char* buffer, std::size_t bufferSize) {
     if (port && *port) return ERR_BAD_ARGUMENT;
     std::string_view serverName = server ? server : "";
     std::string_view fileName = file ? file : "";
@@ -63,8 +62,8 @@ STATUS BuildNetworkPath(const char* port, const char* server, const char* file, 
     // the first "!!": a server name with a "!" could end in one.
     if (serverName.find('!') != std::string_view::npos || fileName.find(kServerSeparator) != std::string_view::npos)
         return ERR_BAD_NETWORK_PATH;
-    std::string path = serverName.empty() ? std::string(fileName)
-                                          : std::string(serverName).append(kServerSeparator).append(fileName);
+    std::string path =
+        serverName.empty() ? std::string(fileName) : std::string(serverName).append(kServerSeparator).append(fileName);
     if (path.size() >= kMaxPath) return ERR_PATH_TOO_LONG;
     return detail::PutText(path, buffer, bufferSize, nullptr);
 }
@@ -86,8 +85,7 @@ STATUS ParseNetworkPath(const char* path, char* port, char* server, char* file) 
     }
     std::string_view serverName = text.substr(0, separator);
     std::string_view fileName = text.substr(separator + kServerSeparator.size());
-    if (serverName.empty() || fileName.find(kServerSeparator) != std::string_view::npos)
-        return ERR_BAD_NETWORK_PATH;
+    if (serverName.empty() || fileName.find(kServerSeparator) != std::string_view::npos) return ERR_BAD_NETWORK_PATH;
     detail::CopyTerminated(serverName, server, kMaxPath);
     detail::CopyTerminated(fileName, file, kMaxPath);
     return 0;

@@ -57,7 +57,7 @@ std::string GeneralText(double magnitude) {
     digits.erase(digits.find_last_not_of('0') + 1);
     int exponent = std::stoi(rounded.substr(e + 1));
     return std::abs(exponent) > kGeneralMaxExponent ? ScientificLayout(digits, exponent)
-                                                     : FixedLayout(digits, exponent);
+                                                    : FixedLayout(digits, exponent);
 }
 
 // End of the mantissa: the exponent marker or the end of the text.
@@ -84,15 +84,14 @@ std::string Body(double magnitude, const NFMT& format) {
     int digits = std::min<int>(format.Digits, kMaxDigits);
     std::string text;
     switch (format.Format) {
-        case kNumberGeneral:
-            return GeneralText(magnitude);
-        case kNumberScientific:
-            text = Chars(magnitude, std::chars_format::scientific, digits);
-            std::replace(text.begin(), text.end(), 'e', 'E');
-            break;
-        default:  // Fixed and Currency
-            text = Chars(magnitude, std::chars_format::fixed, digits);
-            break;
+    case kNumberGeneral: return GeneralText(magnitude);
+    case kNumberScientific:
+        text = Chars(magnitude, std::chars_format::scientific, digits);
+        std::replace(text.begin(), text.end(), 'e', 'E');
+        break;
+    default:  // Fixed and Currency
+        text = Chars(magnitude, std::chars_format::fixed, digits);
+        break;
     }
     if (format.Attributes & kNumberVarying) TrimDecimals(&text);
     return text;
@@ -117,8 +116,7 @@ std::string NumberText(double value, const NFMT& format) {
 
 }  // namespace
 
-STATUS NumberToText(double value, const NFMT* format, char* buffer, std::size_t bufferSize,
-                    std::uint16_t* length) {
+STATUS NumberToText(double value, const NFMT* format, char* buffer, std::size_t bufferSize, std::uint16_t* length) {
     const NFMT& f = format ? *format : kDefaultFormat;
     if (f.Format > kNumberCurrency) return ERR_NUMBER_FORMAT;
     return detail::PutText(NumberText(value, f), buffer, bufferSize, length);

@@ -84,16 +84,15 @@ bool Between(int value, int low, int high) { return value >= low && value <= hig
 // The clock time of calendar fields; false when a field is out of range or
 // the date does not exist.
 bool FieldsToClock(const TIME_FIELDS& f, std::int64_t* clock) {
-    if (!Between(f.year, 1, 9999) || !Between(f.month, 1, 12) || !Between(f.day, 1, 31) ||
-        !Between(f.hour, 0, 23) || !Between(f.minute, 0, 59) || !Between(f.second, 0, 59) ||
-        !Between(f.hundredth, 0, 99))
+    if (!Between(f.year, 1, 9999) || !Between(f.month, 1, 12) || !Between(f.day, 1, 31) || !Between(f.hour, 0, 23) ||
+        !Between(f.minute, 0, 59) || !Between(f.second, 0, 59) || !Between(f.hundredth, 0, 99))
         return false;
     chr::year_month_day date{chr::year{f.year}, chr::month{static_cast<unsigned>(f.month)},
                              chr::day{static_cast<unsigned>(f.day)}};
     if (!date.ok()) return false;
     std::int64_t day = chr::sys_days{date}.time_since_epoch().count() - kFirstDay;
-    *clock = day * kTicksPerDay + f.hour * kTicksPerHour + f.minute * kTicksPerMinute +
-             f.second * kTicksPerSecond + f.hundredth;
+    *clock = day * kTicksPerDay + f.hour * kTicksPerHour + f.minute * kTicksPerMinute + f.second * kTicksPerSecond +
+             f.hundredth;
     return true;
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <string_view>
-#include <ctime>
 #include <vector>
 
 #include "conversions/text_output.h"
@@ -86,8 +86,8 @@ void AppendPadded(std::string& out, int value, std::size_t width) {
 }
 
 void AppendDate(std::string& out, const TIME_FIELDS& t, std::uint8_t part, int currentYear) {
-    bool withYear = part == kTimeDateFull || part == kTimeDateDPartial ||
-                    (part == kTimeDateCPartial && t.year != currentYear);
+    bool withYear =
+        part == kTimeDateFull || part == kTimeDateDPartial || (part == kTimeDateCPartial && t.year != currentYear);
     if (withYear) {
         AppendPadded(out, t.year, 4);
         out += '-';

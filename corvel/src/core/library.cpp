@@ -56,7 +56,8 @@ bool ReadSettingsFile(const std::string& path, detail::ClientSettings* out) {
         if (t.empty() || t[0] == ';' || t[0] == '#') continue;
         if (t.front() == '[') {
             auto close = t.find(']');
-            section = detail::Lower(detail::Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1)));
+            section =
+                detail::Lower(detail::Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1)));
             server = nullptr;
             if (section.rfind("server ", 0) == 0) {
                 out->servers.push_back({});
@@ -72,13 +73,16 @@ bool ReadSettingsFile(const std::string& path, detail::ClientSettings* out) {
             if (key == "directory") dataDir = Absolute(value, base);
             out->values.emplace_back(key, value);
         } else if (server) {
-            if (key == "name") server->name = value;
-            else if (key == "directory") server->directory = Absolute(value, base);
+            if (key == "name")
+                server->name = value;
+            else if (key == "directory")
+                server->directory = Absolute(value, base);
         }
     }
-    out->servers.erase(std::remove_if(out->servers.begin(), out->servers.end(),
-                                      [](const detail::KnownServer& s) { return s.name.empty() || s.directory.empty(); }),
-                       out->servers.end());
+    out->servers.erase(
+        std::remove_if(out->servers.begin(), out->servers.end(),
+                       [](const detail::KnownServer& s) { return s.name.empty() || s.directory.empty(); }),
+        out->servers.end());
     out->file = path;
     out->dataDirectory = dataDir.empty() ? Absolute(CORVEL_DEFAULT_DATA_DIR, fs::current_path()) : dataDir;
     return true;
@@ -94,8 +98,10 @@ STATUS Initialise(std::unique_ptr<detail::ClientSettings> settings) {
 std::string DefaultSettingsPath() {
     if (const char* env = std::getenv("CORVEL_SETTINGS"); env && *env) return env;
     std::string config;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) config = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home) config = std::string(home) + "/.config";
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+        config = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        config = std::string(home) + "/.config";
     if (!config.empty()) {
         std::string candidate = config + "/corvel/client.ini";
         std::error_code ec;
@@ -171,9 +177,12 @@ bool IsClientLibraryInitialized() { return State().settings != nullptr; }
 STATUS RegisterHostCallback(std::uint16_t kind, void* function) {
     LibraryState& s = State();
     if (!s.settings) return ERR_NOT_INITIALIZED;
-    if (kind == kHostCallbackMessageBox) s.messageBox = reinterpret_cast<HostMessageBoxCallback>(function);
-    else if (kind == kHostCallbackBreakPoll) s.breakPoll = reinterpret_cast<HostBreakCallback>(function);
-    else return ERR_BAD_ARGUMENT;
+    if (kind == kHostCallbackMessageBox)
+        s.messageBox = reinterpret_cast<HostMessageBoxCallback>(function);
+    else if (kind == kHostCallbackBreakPoll)
+        s.breakPoll = reinterpret_cast<HostBreakCallback>(function);
+    else
+        return ERR_BAD_ARGUMENT;
     return 0;
 }
 

@@ -10,7 +10,7 @@ namespace corvel::detail {
 
 template <typename T>
 class Registry {
-   public:
+public:
     std::uint32_t Add(std::unique_ptr<T> object) {
         std::uint32_t h = next_++;
         if (h == 0) h = next_++;
@@ -28,7 +28,7 @@ class Registry {
         for (const auto& [h, object] : objects_) f(h, *object);
     }
 
-   private:
+private:
     std::unordered_map<std::uint32_t, std::unique_ptr<T>> objects_;
     std::uint32_t next_ = 1;
 };

@@ -24,8 +24,8 @@ inline std::uint64_t Ticks(const TIMEDATE& td) { return RawTimeDate(td) & kTicks
 
 // A stamp from a tick count and a zone (quarter hours east) with DST flag.
 inline TIMEDATE MakeTimeDate(std::uint64_t ticks, int zone, bool dst) {
-    std::uint64_t raw = (ticks & kTicksMask) | (static_cast<std::uint64_t>(zone & 0x7F) << 56) |
-                        (dst ? (1ull << 63) : 0);
+    std::uint64_t raw =
+        (ticks & kTicksMask) | (static_cast<std::uint64_t>(zone & 0x7F) << 56) | (dst ? (1ull << 63) : 0);
     return FromRaw(raw);
 }
 

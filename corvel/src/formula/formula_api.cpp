@@ -82,8 +82,7 @@ STATUS CompileFormula(const char* source, std::uint16_t sourceLength, FORMULAHAN
     return 0;
 }
 
-STATUS DecompileFormula(const void* formula, std::uint32_t formulaLength, MEMHANDLE* text,
-                        std::uint16_t* textLength) {
+STATUS DecompileFormula(const void* formula, std::uint32_t formulaLength, MEMHANDLE* text, std::uint16_t* textLength) {
     if (textLength) *textLength = 0;
     if (!text) return ERR_BAD_ARGUMENT;
     *text = 0;

@@ -19,7 +19,7 @@ constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
 
 // Little-endian reads within the compiled bytes.
 class Reader {
-   public:
+public:
     Reader(const std::uint8_t* bytes, std::size_t length) : bytes_(bytes), length_(length) {}
     bool AtEnd() const { return pos_ == length_; }
     bool Bytes(std::size_t count, std::string_view* out) {
@@ -47,7 +47,7 @@ class Reader {
         return true;
     }
 
-   private:
+private:
     bool Unsigned(std::size_t size, std::uint64_t* value) {
         std::string_view b;
         if (!Bytes(size, &b)) return false;
@@ -65,7 +65,9 @@ void AppendUnsigned(std::uint64_t value, std::size_t size, std::vector<std::uint
     for (std::size_t i = 0; i < size; ++i) code->push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
-void AppendBytes(std::string_view bytes, std::vector<std::uint8_t>* code) { code->insert(code->end(), bytes.begin(), bytes.end()); }
+void AppendBytes(std::string_view bytes, std::vector<std::uint8_t>* code) {
+    code->insert(code->end(), bytes.begin(), bytes.end());
+}
 
 // Only numbers the compiler writes as Number: finite, not negative (a minus
 // sign is an operation), not a small whole number, and read back exactly
@@ -82,20 +84,15 @@ bool ReadPayload(Reader& r, Payload payload, FormulaNode* node) {
     std::uint8_t length8 = 0;
     std::uint16_t length16 = 0;
     switch (payload) {
-        case Payload::None:
-            return true;
-        case Payload::Number:
-            return r.F64(&node->number) && IsCanonicalNumber(node->number);
-        case Payload::Integer:
-            if (!r.U16(&length16)) return false;
-            node->number = length16;
-            return true;
-        case Payload::Text:
-            return r.U16(&length16) && r.Bytes(length16, &node->text) && IsValidUtf8(node->text);
-        case Payload::Time:
-            return r.U8(&length8) && r.Bytes(length8, &node->text) && IsCanonicalTimeConstant(node->text);
-        case Payload::Name:
-            return r.U8(&length8) && r.Bytes(length8, &node->text) && IsItemName(node->text);
+    case Payload::None: return true;
+    case Payload::Number: return r.F64(&node->number) && IsCanonicalNumber(node->number);
+    case Payload::Integer:
+        if (!r.U16(&length16)) return false;
+        node->number = length16;
+        return true;
+    case Payload::Text: return r.U16(&length16) && r.Bytes(length16, &node->text) && IsValidUtf8(node->text);
+    case Payload::Time: return r.U8(&length8) && r.Bytes(length8, &node->text) && IsCanonicalTimeConstant(node->text);
+    case Payload::Name: return r.U8(&length8) && r.Bytes(length8, &node->text) && IsItemName(node->text);
     }
     return false;
 }
@@ -126,8 +123,7 @@ std::string NumberConstantText(double value) {
 }
 
 bool IsCanonicalTimeConstant(std::string_view text) {
-    if (text.empty() || text.size() > kMaxTimeConstantBytes || text.front() == ' ' || text.back() == ' ')
-        return false;
+    if (text.empty() || text.size() > kMaxTimeConstantBytes || text.front() == ' ' || text.back() == ' ') return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (c < ' ' || c > '~' || c == '[' || c == ']' || (c == ' ' && text[i - 1] == ' ')) return false;
@@ -177,24 +173,21 @@ void AppendFormulaNode(const FormulaNode& node, std::vector<std::uint8_t>* code)
     code->push_back(static_cast<std::uint8_t>(op.code));
     std::uint64_t bits = 0;
     switch (op.payload) {
-        case Payload::None:
-            break;
-        case Payload::Number:
-            std::memcpy(&bits, &node.number, sizeof bits);
-            AppendUnsigned(bits, 8, code);
-            break;
-        case Payload::Integer:
-            AppendUnsigned(static_cast<std::uint16_t>(node.number), 2, code);
-            break;
-        case Payload::Text:
-            AppendUnsigned(node.text.size(), 2, code);
-            AppendBytes(node.text, code);
-            break;
-        case Payload::Time:
-        case Payload::Name:
-            AppendUnsigned(node.text.size(), 1, code);
-            AppendBytes(node.text, code);
-            break;
+    case Payload::None: break;
+    case Payload::Number:
+        std::memcpy(&bits, &node.number, sizeof bits);
+        AppendUnsigned(bits, 8, code);
+        break;
+    case Payload::Integer: AppendUnsigned(static_cast<std::uint16_t>(node.number), 2, code); break;
+    case Payload::Text:
+        AppendUnsigned(node.text.size(), 2, code);
+        AppendBytes(node.text, code);
+        break;
+    case Payload::Time:
+    case Payload::Name:
+        AppendUnsigned(node.text.size(), 1, code);
+        AppendBytes(node.text, code);
+        break;
     }
     if (op.minArgs != op.maxArgs) code->push_back(node.argc);
 }

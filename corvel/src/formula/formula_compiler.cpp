@@ -1,13 +1,14 @@
 // The compiler: a lexer and a precedence-climbing parser that writes nodes in
 // postfix order as it recognises them, so no syntax tree is built.
 
+#include "formula/formula_compiler.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <utility>
 
 #include "corvel/status.h"
-#include "formula/formula_compiler.h"
 #include "formula/formula_text.h"
 
 namespace corvel::detail {
@@ -52,7 +53,7 @@ int HexDigit(char c) {
 }
 
 class Lexer {
-   public:
+public:
     explicit Lexer(std::string_view source) : src_(source) {}
 
     Token Next() {
@@ -67,7 +68,7 @@ class Lexer {
         return SymbolToken(start);
     }
 
-   private:
+private:
     void SkipDigits() {
         while (pos_ < src_.size() && IsDigit(src_[pos_])) ++pos_;
     }
@@ -162,8 +163,10 @@ class Lexer {
         pos_ = close + 1;
         Token t{TokenKind::Time, start, pos_ - start};
         for (std::size_t i = start + 1; i < close; ++i) {
-            if (!IsBlank(src_[i])) t.value += src_[i];
-            else if (!t.value.empty() && t.value.back() != ' ') t.value += ' ';
+            if (!IsBlank(src_[i]))
+                t.value += src_[i];
+            else if (!t.value.empty() && t.value.back() != ' ')
+                t.value += ' ';
         }
         if (!t.value.empty() && t.value.back() == ' ') t.value.pop_back();
         if (!IsCanonicalTimeConstant(t.value)) Fail(ERR_FORMULA_BAD_TIME, t);
@@ -191,8 +194,9 @@ class Lexer {
 };
 
 class Parser {
-   public:
-    Parser(std::string_view source, std::vector<std::uint8_t>* code) : lexer_(source), end_(source.size()), code_(code) {
+public:
+    Parser(std::string_view source, std::vector<std::uint8_t>* code)
+        : lexer_(source), end_(source.size()), code_(code) {
         Advance();
     }
 
@@ -201,16 +205,16 @@ class Parser {
         if (token_.kind != TokenKind::End) Fail(ERR_FORMULA_SYNTAX, token_);
     }
 
-   private:
+private:
     // Counts parser recursion; refuses nesting beyond kMaxParserNesting.
     class Nesting {
-       public:
+    public:
         explicit Nesting(Parser& parser) : parser_(parser) {
             if (++parser_.nesting_ > kMaxParserNesting) Fail(ERR_FORMULA_TOO_COMPLEX, parser_.token_);
         }
         ~Nesting() { --parser_.nesting_; }
 
-       private:
+    private:
         Parser& parser_;
     };
 
@@ -241,28 +245,21 @@ class Parser {
     int ParseOperand() {
         Token t = token_;
         switch (t.kind) {
-            case TokenKind::Number:
-                Advance();
-                return EmitConstant(IsIntegerConstant(t.number) ? Opcode::Integer : Opcode::Number, t);
-            case TokenKind::Text:
-                Advance();
-                return EmitConstant(Opcode::Text, t);
-            case TokenKind::Time:
-                Advance();
-                return EmitConstant(Opcode::Time, t);
-            case TokenKind::Symbol:
-            case TokenKind::Name:
-                return ParseNamedOperand(t);
-            case TokenKind::Open: {
-                Advance();
-                int depth = ParseExpression(0);
-                ExpectClose(t);
-                return depth;
-            }
-            case TokenKind::End:
-                Fail(ERR_FORMULA_UNEXPECTED_END, end_, 0);
-            default:
-                Fail(ERR_FORMULA_SYNTAX, t);
+        case TokenKind::Number:
+            Advance();
+            return EmitConstant(IsIntegerConstant(t.number) ? Opcode::Integer : Opcode::Number, t);
+        case TokenKind::Text: Advance(); return EmitConstant(Opcode::Text, t);
+        case TokenKind::Time: Advance(); return EmitConstant(Opcode::Time, t);
+        case TokenKind::Symbol:
+        case TokenKind::Name: return ParseNamedOperand(t);
+        case TokenKind::Open: {
+            Advance();
+            int depth = ParseExpression(0);
+            ExpectClose(t);
+            return depth;
+        }
+        case TokenKind::End: Fail(ERR_FORMULA_UNEXPECTED_END, end_, 0);
+        default: Fail(ERR_FORMULA_SYNTAX, t);
         }
     }
 

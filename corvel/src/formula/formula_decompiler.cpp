@@ -21,29 +21,19 @@ std::string Quote(std::string_view text) {
     for (char c : text) {
         auto byte = static_cast<unsigned char>(c);
         switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (byte < 0x20 || byte == 0x7F) {
-                    char escape[16];
-                    std::snprintf(escape, sizeof escape, "\\u{%X}", static_cast<unsigned>(byte));
-                    out += escape;
-                } else {
-                    out += c;
-                }
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (byte < 0x20 || byte == 0x7F) {
+                char escape[16];
+                std::snprintf(escape, sizeof escape, "\\u{%X}", static_cast<unsigned>(byte));
+                out += escape;
+            } else {
+                out += c;
+            }
         }
     }
     return out + "\"";
@@ -53,12 +43,9 @@ std::string Parenthesised(const Piece& piece, bool needed) { return needed ? "("
 
 std::string ConstantText(const FormulaNode& node) {
     switch (node.op->payload) {
-        case Payload::Text:
-            return Quote(node.text);
-        case Payload::Time:
-            return std::string("[").append(node.text).append("]");
-        default:
-            return NumberConstantText(node.number);
+    case Payload::Text: return Quote(node.text);
+    case Payload::Time: return std::string("[").append(node.text).append("]");
+    default: return NumberConstantText(node.number);
     }
 }
 
@@ -86,16 +73,11 @@ std::string PrefixText(const OpInfo& op, const Piece& operand) {
 
 std::string NodeText(const FormulaNode& node, const Piece* args) {
     switch (node.op->syntax) {
-        case Syntax::Constant:
-            return ConstantText(node);
-        case Syntax::Item:
-            return std::string(node.text);
-        case Syntax::Function:
-            return CallText(node, args);
-        case Syntax::Prefix:
-            return PrefixText(*node.op, args[0]);
-        case Syntax::Infix:
-            return InfixText(*node.op, args);
+    case Syntax::Constant: return ConstantText(node);
+    case Syntax::Item: return std::string(node.text);
+    case Syntax::Function: return CallText(node, args);
+    case Syntax::Prefix: return PrefixText(*node.op, args[0]);
+    case Syntax::Infix: return InfixText(*node.op, args);
     }
     return {};
 }

@@ -16,7 +16,7 @@ class Evaluator;
 // A compiled formula checked and decoded once, then run on any number of
 // notes. One computation must not run on two threads at once.
 class FormulaComputation {
-   public:
+public:
     // Keeps what it needs of `code`, which the caller may free afterwards.
     // ERR_FORMULA_BAD_CODE for malformed bytes.
     static STATUS Create(const void* code, std::uint32_t length, std::unique_ptr<FormulaComputation>* out);
@@ -28,7 +28,7 @@ class FormulaComputation {
     // Whether the result on `note` is true; builds no result value.
     STATUS Select(const FormulaNoteSource* note, bool* matches);
 
-   private:
+private:
     explicit FormulaComputation(std::unique_ptr<Evaluator> evaluator);
     std::unique_ptr<Evaluator> evaluator_;
 };

@@ -20,14 +20,16 @@ constexpr std::size_t kTimeTextSize = 96;
 
 // Computing with no note: every item is missing.
 class NoNote final : public FormulaNoteSource {
-   public:
-    bool FindItem(std::string_view, std::uint16_t*, const std::uint8_t**, std::uint32_t*) const override { return false; }
+public:
+    bool FindItem(std::string_view, std::uint16_t*, const std::uint8_t**, std::uint32_t*) const override {
+        return false;
+    }
     std::uint16_t NoteClass() const override { return 0; }
     NOTEID NoteId() const override { return 0; }
     TIMEDATE Created() const override { return Minimum(); }
     TIMEDATE Modified() const override { return Minimum(); }
 
-   private:
+private:
     static TIMEDATE Minimum() {
         TIMEDATE td;
         SetTimeDateConstant(kTimeConstantMinimum, &td);
@@ -59,12 +61,9 @@ std::uint64_t BitsOfDouble(double d) {
 
 std::size_t ElementSize(Kind kind) {
     switch (kind) {
-        case Kind::Text:
-            return sizeof(std::string_view);
-        case Kind::Number:
-            return sizeof(double);
-        case Kind::Time:
-            return sizeof(TIMEDATE);
+    case Kind::Text: return sizeof(std::string_view);
+    case Kind::Number: return sizeof(double);
+    case Kind::Time: return sizeof(TIMEDATE);
     }
     return 0;
 }
@@ -112,7 +111,7 @@ void TextArena::Reset() {
 
 STATUS Evaluator::Create(const FormulaTree& tree, std::unique_ptr<Evaluator>* out) {
     std::unique_ptr<Evaluator> ev(new Evaluator);
-    ev->numbers_ = {0, 1};  // kFalseIndex, kTrueIndex
+    ev->numbers_ = {0, 1};              // kFalseIndex, kTrueIndex
     ev->texts_ = {std::string_view()};  // the empty text of missing items
     std::size_t n = tree.nodes.size();
     // Each node's parent and its place among the parent's operands.
@@ -149,23 +148,23 @@ STATUS Evaluator::Create(const FormulaTree& tree, std::unique_ptr<Evaluator>* ou
 STATUS Evaluator::AddConstant(const FormulaNode& node, std::vector<std::size_t>* textOffsets) {
     if (node.op->syntax != Syntax::Constant) return 0;
     switch (node.op->payload) {
-        case Payload::Text:
-            constants_.push_back({Kind::Text, static_cast<std::uint32_t>(texts_.size()), 1});
-            textOffsets->push_back(constantText_.size());
-            constantText_ += node.text;
-            texts_.emplace_back();
-            return 0;
-        case Payload::Time: {
-            TIMEDATE td;
-            if (TextToTimeDate(node.text.data(), node.text.size(), &td)) return ERR_FORMULA_BAD_CODE;
-            constants_.push_back({Kind::Time, static_cast<std::uint32_t>(times_.size()), 1});
-            times_.push_back(td);
-            return 0;
-        }
-        default:
-            constants_.push_back({Kind::Number, static_cast<std::uint32_t>(numbers_.size()), 1});
-            numbers_.push_back(node.number);
-            return 0;
+    case Payload::Text:
+        constants_.push_back({Kind::Text, static_cast<std::uint32_t>(texts_.size()), 1});
+        textOffsets->push_back(constantText_.size());
+        constantText_ += node.text;
+        texts_.emplace_back();
+        return 0;
+    case Payload::Time: {
+        TIMEDATE td;
+        if (TextToTimeDate(node.text.data(), node.text.size(), &td)) return ERR_FORMULA_BAD_CODE;
+        constants_.push_back({Kind::Time, static_cast<std::uint32_t>(times_.size()), 1});
+        times_.push_back(td);
+        return 0;
+    }
+    default:
+        constants_.push_back({Kind::Number, static_cast<std::uint32_t>(numbers_.size()), 1});
+        numbers_.push_back(node.number);
+        return 0;
     }
 }
 
@@ -181,27 +180,21 @@ STATUS Evaluator::EmitNode(const FormulaTree& tree, std::uint32_t index, const s
         return static_cast<std::uint32_t>(names_.size() - 1);
     };
     switch (node.op->code) {
-        case Opcode::Item:
-            code_.push_back({Step::Load, 0, nameIndex(), nullptr});
-            break;
-        case Opcode::Exists:
-            code_.push_back({Step::Exists, 0, nameIndex(), nullptr});
-            break;
-        case Opcode::And:
-        case Opcode::Or:
-            code_.push_back({Step::Truth, 0, 0, nullptr});
-            code_[(*pending)[index]].operand = here();
-            break;
-        case Opcode::If:
-            code_[(*pending)[index]].operand = here();
-            break;
-        default:
-            if (node.op->syntax == Syntax::Constant)
-                code_.push_back({Step::Push, 0, static_cast<std::uint32_t>(constants_.size() - 1), nullptr});
-            else if (node.op->impl)
-                code_.push_back({Step::Apply, node.argc, 0, node.op->impl});
-            else
-                return ERR_FORMULA_BAD_CODE;
+    case Opcode::Item: code_.push_back({Step::Load, 0, nameIndex(), nullptr}); break;
+    case Opcode::Exists: code_.push_back({Step::Exists, 0, nameIndex(), nullptr}); break;
+    case Opcode::And:
+    case Opcode::Or:
+        code_.push_back({Step::Truth, 0, 0, nullptr});
+        code_[(*pending)[index]].operand = here();
+        break;
+    case Opcode::If: code_[(*pending)[index]].operand = here(); break;
+    default:
+        if (node.op->syntax == Syntax::Constant)
+            code_.push_back({Step::Push, 0, static_cast<std::uint32_t>(constants_.size() - 1), nullptr});
+        else if (node.op->impl)
+            code_.push_back({Step::Apply, node.argc, 0, node.op->impl});
+        else
+            return ERR_FORMULA_BAD_CODE;
     }
     if (parent[index] == kNoParent) return 0;
     std::uint32_t p = parent[index];
@@ -241,50 +234,44 @@ STATUS Evaluator::Run(const FormulaNoteSource* note, Value* result) {
         const Instruction& in = code_[pc++];
         Value v;
         switch (in.step) {
-            case Step::Push:
-                stack_.push_back(constants_[in.operand]);
-                break;
-            case Step::Load:
-                if (STATUS status = ReadItem(names_[in.operand], &v)) return status;
-                stack_.push_back(v);
-                break;
-            case Step::Exists: {
-                std::uint16_t type;
-                const std::uint8_t* bytes;
-                std::uint32_t length;
-                stack_.push_back(Truth(note_->FindItem(names_[in.operand], &type, &bytes, &length)));
-                break;
-            }
-            case Step::Apply: {
-                std::size_t first = stack_.size() - in.argc;
-                if (STATUS status = in.impl(*this, stack_.data() + first, in.argc, &v)) return status;
-                stack_.resize(first);
-                stack_.push_back(v);
-                break;
-            }
-            case Step::AndElse:
-            case Step::OrElse: {
-                bool decided = IsTrue(stack_.back()) == (in.step == Step::OrElse);
-                if (decided) {
-                    stack_.back() = Truth(in.step == Step::OrElse);
-                    pc = in.operand;
-                } else {
-                    stack_.pop_back();
-                }
-                break;
-            }
-            case Step::JumpUnless: {
-                bool go = !IsTrue(stack_.back());
-                stack_.pop_back();
-                if (go) pc = in.operand;
-                break;
-            }
-            case Step::Jump:
+        case Step::Push: stack_.push_back(constants_[in.operand]); break;
+        case Step::Load:
+            if (STATUS status = ReadItem(names_[in.operand], &v)) return status;
+            stack_.push_back(v);
+            break;
+        case Step::Exists: {
+            std::uint16_t type;
+            const std::uint8_t* bytes;
+            std::uint32_t length;
+            stack_.push_back(Truth(note_->FindItem(names_[in.operand], &type, &bytes, &length)));
+            break;
+        }
+        case Step::Apply: {
+            std::size_t first = stack_.size() - in.argc;
+            if (STATUS status = in.impl(*this, stack_.data() + first, in.argc, &v)) return status;
+            stack_.resize(first);
+            stack_.push_back(v);
+            break;
+        }
+        case Step::AndElse:
+        case Step::OrElse: {
+            bool decided = IsTrue(stack_.back()) == (in.step == Step::OrElse);
+            if (decided) {
+                stack_.back() = Truth(in.step == Step::OrElse);
                 pc = in.operand;
-                break;
-            case Step::Truth:
-                stack_.back() = Truth(IsTrue(stack_.back()));
-                break;
+            } else {
+                stack_.pop_back();
+            }
+            break;
+        }
+        case Step::JumpUnless: {
+            bool go = !IsTrue(stack_.back());
+            stack_.pop_back();
+            if (go) pc = in.operand;
+            break;
+        }
+        case Step::Jump: pc = in.operand; break;
+        case Step::Truth: stack_.back() = Truth(IsTrue(stack_.back())); break;
         }
     }
     *result = stack_.back();
@@ -294,14 +281,13 @@ STATUS Evaluator::Run(const FormulaNoteSource* note, Value* result) {
 bool Evaluator::IsTrue(const Value& v) const {
     for (std::uint32_t i = v.first; i < v.first + v.count; ++i) {
         switch (v.kind) {
-            case Kind::Text:
-                if (!texts_[i].empty()) return true;
-                break;
-            case Kind::Number:
-                if (numbers_[i] < 0 || numbers_[i] > 0) return true;  // NaN is false
-                break;
-            case Kind::Time:
-                return true;
+        case Kind::Text:
+            if (!texts_[i].empty()) return true;
+            break;
+        case Kind::Number:
+            if (numbers_[i] < 0 || numbers_[i] > 0) return true;  // NaN is false
+            break;
+        case Kind::Time: return true;
         }
     }
     return false;
@@ -327,18 +313,18 @@ STATUS Evaluator::NewList(Kind kind, std::uint32_t count, Value* out) {
     if (STATUS status = Spend(ElementSize(kind) * count)) return status;
     std::size_t first = 0;
     switch (kind) {
-        case Kind::Text:
-            first = texts_.size();
-            texts_.resize(first + count);
-            break;
-        case Kind::Number:
-            first = numbers_.size();
-            numbers_.resize(first + count);
-            break;
-        case Kind::Time:
-            first = times_.size();
-            times_.resize(first + count);
-            break;
+    case Kind::Text:
+        first = texts_.size();
+        texts_.resize(first + count);
+        break;
+    case Kind::Number:
+        first = numbers_.size();
+        numbers_.resize(first + count);
+        break;
+    case Kind::Time:
+        first = times_.size();
+        times_.resize(first + count);
+        break;
     }
     *out = Value{kind, static_cast<std::uint32_t>(first), count};
     return 0;
@@ -346,15 +332,9 @@ STATUS Evaluator::NewList(Kind kind, std::uint32_t count, Value* out) {
 
 void Evaluator::CopyElement(const Value& from, std::uint32_t i, const Value& to, std::uint32_t k) {
     switch (from.kind) {
-        case Kind::Text:
-            SetText(to, k, TextAt(from, i));
-            break;
-        case Kind::Number:
-            SetNumber(to, k, NumberAt(from, i));
-            break;
-        case Kind::Time:
-            SetTime(to, k, TimeAt(from, i));
-            break;
+    case Kind::Text: SetText(to, k, TextAt(from, i)); break;
+    case Kind::Number: SetNumber(to, k, NumberAt(from, i)); break;
+    case Kind::Time: SetTime(to, k, TimeAt(from, i)); break;
     }
 }
 
@@ -406,24 +386,21 @@ STATUS Evaluator::ReadItem(std::string_view name, Value* out) {
     std::uint32_t length = 0;
     if (!note_->FindItem(name, &type, &bytes, &length)) return EmptyText(out);
     switch (type) {
-        case kTypeText: {
-            std::string_view text;
-            if (STATUS status = ReadText(bytes, length, &text)) return status;
-            if (STATUS status = NewList(Kind::Text, 1, out)) return status;
-            SetText(*out, 0, text);
-            return 0;
-        }
-        case kTypeTextList:
-            return ReadTextList(bytes, length, out);
-        case kTypeNumber:
-        case kTypeTime:
-            if (length != 8) return ERR_BAD_VALUE;
-            return ReadNumbers(type == kTypeNumber ? Kind::Number : Kind::Time, bytes, 1, out);
-        case kTypeNumberRange:
-        case kTypeTimeRange:
-            return ReadRange(type == kTypeNumberRange ? Kind::Number : Kind::Time, bytes, length, out);
-        default:
-            return EmptyText(out);
+    case kTypeText: {
+        std::string_view text;
+        if (STATUS status = ReadText(bytes, length, &text)) return status;
+        if (STATUS status = NewList(Kind::Text, 1, out)) return status;
+        SetText(*out, 0, text);
+        return 0;
+    }
+    case kTypeTextList: return ReadTextList(bytes, length, out);
+    case kTypeNumber:
+    case kTypeTime:
+        if (length != 8) return ERR_BAD_VALUE;
+        return ReadNumbers(type == kTypeNumber ? Kind::Number : Kind::Time, bytes, 1, out);
+    case kTypeNumberRange:
+    case kTypeTimeRange: return ReadRange(type == kTypeNumberRange ? Kind::Number : Kind::Time, bytes, length, out);
+    default: return EmptyText(out);
     }
 }
 

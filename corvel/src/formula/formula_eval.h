@@ -34,11 +34,11 @@ struct Value {
 
 // Bytes of the texts a run makes, in blocks kept for the next run.
 class TextArena {
-   public:
+public:
     char* Allocate(std::size_t size);
     void Reset();
 
-   private:
+private:
     struct Block {
         std::unique_ptr<char[]> bytes;
         std::size_t size;
@@ -49,7 +49,7 @@ class TextArena {
 };
 
 class Evaluator {
-   public:
+public:
     // Builds the program; time constants are read here, once.
     static STATUS Create(const FormulaTree& tree, std::unique_ptr<Evaluator>* out);
 
@@ -87,7 +87,7 @@ class Evaluator {
     // The current time, read once per run.
     TIMEDATE Now();
 
-   private:
+private:
     enum class Step : std::uint8_t { Push, Load, Exists, Apply, AndElse, OrElse, JumpUnless, Jump, Truth };
     struct Instruction {
         Step step;

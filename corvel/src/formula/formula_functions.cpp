@@ -88,12 +88,9 @@ STATUS Negate(Ev& ev, const Value* args, int, Value* out) {
 // point order), numbers by value (NaN is unordered), time-dates by instant.
 std::partial_ordering Compare(const Ev& ev, const Value& a, std::uint32_t i, const Value& b, std::uint32_t j) {
     switch (a.kind) {
-        case Kind::Text:
-            return ev.TextAt(a, i) <=> ev.TextAt(b, j);
-        case Kind::Number:
-            return ev.NumberAt(a, i) <=> ev.NumberAt(b, j);
-        case Kind::Time:
-            return CompareTimeDates(ev.TimeAt(a, i), ev.TimeAt(b, j)) <=> 0;
+    case Kind::Text: return ev.TextAt(a, i) <=> ev.TextAt(b, j);
+    case Kind::Number: return ev.NumberAt(a, i) <=> ev.NumberAt(b, j);
+    case Kind::Time: return CompareTimeDates(ev.TimeAt(a, i), ev.TimeAt(b, j)) <=> 0;
     }
     return std::partial_ordering::unordered;
 }

@@ -74,9 +74,8 @@ void AppendUtf8(char32_t codePoint, std::string* out) {
 }
 
 bool IsPlainText(const std::uint8_t* bytes, std::size_t length) {
-    return std::all_of(bytes, bytes + length, [](std::uint8_t b) {
-        return (b >= 0x20 && b <= 0x7E) || b == '\t' || b == '\r' || b == '\n';
-    });
+    return std::all_of(bytes, bytes + length,
+                       [](std::uint8_t b) { return (b >= 0x20 && b <= 0x7E) || b == '\t' || b == '\r' || b == '\n'; });
 }
 
 std::size_t CharCount(std::string_view text) {

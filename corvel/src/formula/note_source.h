@@ -10,7 +10,7 @@
 namespace corvel::detail {
 
 class FormulaNoteSource {
-   public:
+public:
     virtual ~FormulaNoteSource() = default;
     // The first item named `name` (compared without regard to case): its type
     // word and the value bytes after it. False when the note has no such item.
@@ -18,7 +18,7 @@ class FormulaNoteSource {
                           std::uint32_t* length) const = 0;
     virtual std::uint16_t NoteClass() const = 0;
     virtual NOTEID NoteId() const = 0;
-    virtual TIMEDATE Created() const = 0;   // the note stamp of its originator id
+    virtual TIMEDATE Created() const = 0;  // the note stamp of its originator id
     virtual TIMEDATE Modified() const = 0;
 };
 

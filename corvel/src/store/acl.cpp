@@ -20,7 +20,7 @@ namespace {
 // 10 privilege bytes, u16 flags}; u16 n, n x {u16 number, text name};
 // u16 n, n x text history. A text is u16 length + bytes.
 class AclWriter {
-   public:
+public:
     void U16(std::size_t v) { Raw(&v, 2); }
     void U32(std::uint32_t v) { Raw(&v, 4); }
     void Text(const std::string& s) {
@@ -35,7 +35,7 @@ class AclWriter {
 };
 
 class AclReader {
-   public:
+public:
     explicit AclReader(const std::vector<std::uint8_t>& b) : p_(b.data()), end_(b.data() + b.size()) {}
     bool U16(std::uint16_t* v) { return Raw(v, 2); }
     bool U32(std::uint32_t* v) { return Raw(v, 4); }
@@ -53,7 +53,7 @@ class AclReader {
         return true;
     }
 
-   private:
+private:
     const std::uint8_t* p_;
     const std::uint8_t* end_;
 };

@@ -15,8 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct DirectoryEntry {
-    std::string name;      // file name as listed
-    std::string path;      // relative to the data directory
+    std::string name;  // file name as listed
+    std::string path;  // relative to the data directory
     fs::path absolute;
     bool isDirectory = false;
     bool isLink = false;
@@ -31,8 +31,8 @@ TIMEDATE ModifiedTime(const fs::path& p) {
     std::error_code ec;
     auto t = fs::last_write_time(p, ec);
     if (ec) return TIMEDATE{};
-    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-        std::chrono::file_clock::to_sys(t).time_since_epoch());
+    auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::file_clock::to_sys(t).time_since_epoch());
     return TimeDateFromUnix(seconds.count());
 }
 

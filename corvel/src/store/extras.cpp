@@ -14,7 +14,6 @@ namespace corvel {
 namespace detail {
 namespace {
 
-
 template <typename T>
 void Put(std::vector<std::uint8_t>& b, std::size_t at, const T& v) {
     std::memcpy(b.data() + at, &v, sizeof v);
@@ -28,8 +27,9 @@ STATUS GetReplicationHistory(DBHANDLE handle, std::uint32_t, MEMHANDLE* history,
     *count = 0;
     Database* db = nullptr;
     if (STATUS s = StoreOf(handle, &db)) return s;
-    Statement st(db->sql, "SELECT replication_time, access_level, access_flags, direction, server_file "
-                          "FROM replication_history ORDER BY position LIMIT 65535");
+    Statement st(db->sql,
+                 "SELECT replication_time, access_level, access_flags, direction, server_file "
+                 "FROM replication_history ORDER BY position LIMIT 65535");
     if (!st.ok()) return StatusFromSqlite(st.rc());
     struct Record {
         TIMEDATE time;
@@ -63,8 +63,8 @@ STATUS GetReplicationHistory(DBHANDLE handle, std::uint32_t, MEMHANDLE* history,
     return AllocHandleWith(bytes.data(), bytes.size(), "replication history", history);
 }
 
-STATUS EnumProfiles(DBHANDLE handle, const char* profileName, std::uint16_t profileNameLength,
-                    ProfileCallback callback, void* context, std::uint32_t) {
+STATUS EnumProfiles(DBHANDLE handle, const char* profileName, std::uint16_t profileNameLength, ProfileCallback callback,
+                    void* context, std::uint32_t) {
     if (!callback) return ERR_BAD_ARGUMENT;
     Database* db = nullptr;
     if (STATUS s = StoreOf(handle, &db)) return s;

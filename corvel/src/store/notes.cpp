@@ -70,7 +70,8 @@ Registry<OpenNoteData>& Notes() {
 
 // Builds the ID table of the note's responses.
 STATUS LoadResponses(Database& db, OpenNoteData* note) {
-    auto lease = db.statements.Get(db.sql, "SELECT note_id FROM notes WHERE parent_id = ? AND is_stub = 0 ORDER BY note_id");
+    auto lease =
+        db.statements.Get(db.sql, "SELECT note_id FROM notes WHERE parent_id = ? AND is_stub = 0 ORDER BY note_id");
     Statement& s = *lease;
     if (!s.ok()) return StatusFromSqlite(s.rc());
     s.Bind(1, static_cast<std::int64_t>(note->row.id));
@@ -87,9 +88,10 @@ STATUS LoadResponses(Database& db, OpenNoteData* note) {
 STATUS LoadItems(Database& db, std::uint32_t flags, OpenNoteData* note) {
     // A summary-only open leaves the other items in the file.
     auto lease = db.statements.Get(
-        db.sql, (flags & kOpenSummary)
-                    ? "SELECT name, flags, value, modified FROM items WHERE note_id = ? AND (flags & 4) != 0 ORDER BY position"
-                    : "SELECT name, flags, value, modified FROM items WHERE note_id = ? ORDER BY position");
+        db.sql,
+        (flags & kOpenSummary)
+            ? "SELECT name, flags, value, modified FROM items WHERE note_id = ? AND (flags & 4) != 0 ORDER BY position"
+            : "SELECT name, flags, value, modified FROM items WHERE note_id = ? ORDER BY position");
     Statement& s = *lease;
     if (!s.ok()) return StatusFromSqlite(s.rc());
     s.Bind(1, static_cast<std::int64_t>(note->row.id));
@@ -120,8 +122,8 @@ const NoteItem* ItemAt(const OpenNoteData* note, NOTEHANDLE handle, BLOCKID item
     return &note->items[item.block];
 }
 
-void FillItemInfo(const OpenNoteData* note, NOTEHANDLE handle, std::size_t index, BLOCKID* item,
-                  std::uint16_t* type, BLOCKID* value, std::uint32_t* valueLength) {
+void FillItemInfo(const OpenNoteData* note, NOTEHANDLE handle, std::size_t index, BLOCKID* item, std::uint16_t* type,
+                  BLOCKID* value, std::uint32_t* valueLength) {
     const NoteItem& it = note->items[index];
     if (item) *item = BLOCKID{handle, static_cast<std::uint16_t>(index)};
     if (type) *type = it.type;
@@ -129,8 +131,8 @@ void FillItemInfo(const OpenNoteData* note, NOTEHANDLE handle, std::size_t index
     if (valueLength) *valueLength = it.length;
 }
 
-STATUS FindItemFrom(NOTEHANDLE handle, std::size_t from, const char* name, std::uint16_t nameLength,
-                    BLOCKID* item, std::uint16_t* type, BLOCKID* value, std::uint32_t* valueLength) {
+STATUS FindItemFrom(NOTEHANDLE handle, std::size_t from, const char* name, std::uint16_t nameLength, BLOCKID* item,
+                    std::uint16_t* type, BLOCKID* value, std::uint32_t* valueLength) {
     const OpenNoteData* note = FindNote(handle);
     if (!note) return ERR_INVALID_HANDLE;
     std::string_view wanted = name ? std::string_view(name, nameLength) : std::string_view();
@@ -209,7 +211,8 @@ STATUS GetNoteInfoByUnid(DBHANDLE handle, const UNID& unid, NOTEID* id, ORIGINAT
                          std::uint16_t* noteClass) {
     detail::Database* db = nullptr;
     if (STATUS s = detail::StoreOf(handle, &db)) return s;
-    auto lease = db->statements.Get(db->sql, std::string("SELECT ") + detail::kNoteColumns + " FROM notes WHERE unid = ?");
+    auto lease =
+        db->statements.Get(db->sql, std::string("SELECT ") + detail::kNoteColumns + " FROM notes WHERE unid = ?");
     detail::Statement& s = *lease;
     if (!s.ok()) return detail::StatusFromSqlite(s.rc());
     s.BindBlob(1, &unid, sizeof unid);
@@ -240,19 +243,19 @@ STATUS GetNoteHeader(NOTEHANDLE handle, std::uint16_t field, void* out) {
         return STATUS{0};
     };
     switch (field) {
-        case kNoteDb: return put(note->db);
-        case kNoteId: return put(r.id);
-        case kNoteOid: return put(r.Oid());
-        case kNoteClass: return put(r.noteClass);
-        case kNoteModified: return put(r.modified);
-        case kNotePrivileges: return put(r.privileges);
-        case kNoteFlags: return put(r.headerFlags);
-        case kNoteAccessed: return put(r.accessed);
-        case kNoteParentNoteId: return put(r.parent);
-        case kNoteResponseCount: return put(note->responseCount);
-        case kNoteResponses: return put(note->responses);
-        case kNoteAddedToFile: return put(r.addedToFile);
-        default: return ERR_BAD_HEADER_FIELD;
+    case kNoteDb: return put(note->db);
+    case kNoteId: return put(r.id);
+    case kNoteOid: return put(r.Oid());
+    case kNoteClass: return put(r.noteClass);
+    case kNoteModified: return put(r.modified);
+    case kNotePrivileges: return put(r.privileges);
+    case kNoteFlags: return put(r.headerFlags);
+    case kNoteAccessed: return put(r.accessed);
+    case kNoteParentNoteId: return put(r.parent);
+    case kNoteResponseCount: return put(note->responseCount);
+    case kNoteResponses: return put(note->responses);
+    case kNoteAddedToFile: return put(r.addedToFile);
+    default: return ERR_BAD_HEADER_FIELD;
     }
 }
 

@@ -1,8 +1,6 @@
 // Objects: large data kept apart from the notes, read in ranges through
 // SQLite's incremental blob access so that a large object is never loaded
 // whole.
-#include "corvel/object.h"
-
 #include <unistd.h>
 
 #include <cstring>
@@ -12,6 +10,7 @@
 #include "core/memory.h"
 #include "corvel/library.h"
 #include "corvel/note.h"
+#include "corvel/object.h"
 #include "corvel/status.h"
 #include "store/db_internal.h"
 #include "store/sqlite_util.h"
@@ -31,8 +30,9 @@ struct ObjectRow {
 };
 
 STATUS FindObject(sqlite3* sql, std::uint32_t id, ObjectRow* row) {
-    detail::Statement s(sql, "SELECT object_type, class, privileges, length(data), typeof(data) FROM objects "
-                             "WHERE object_id = ?");
+    detail::Statement s(sql,
+                        "SELECT object_type, class, privileges, length(data), typeof(data) FROM objects "
+                        "WHERE object_id = ?");
     if (!s.ok()) return detail::StatusFromSqlite(s.rc());
     s.Bind(1, id);
     int rc = s.Step();

@@ -166,11 +166,12 @@ STATUS OpenStoreFile(const std::string& absolute, sqlite3** sql, StoreInfo* info
     Exec(db, "PRAGMA query_only = 1; PRAGMA locking_mode = EXCLUSIVE");
     STATUS status = CheckSchema(db);
     if (!status) {
-        Statement s(db, "SELECT title, categories, template_name, inherited_template, db_class, options, "
-                        "database_id, replica_id, replica_flags, cutoff_interval, cutoff, major_version, "
-                        "minor_version, data_modified, nondata_modified, quota_warning_kb, quota_limit_kb, "
-                        "max_password_access, logged, log_id, db_instance_id, log_extent, server_build "
-                        "FROM store WHERE id = 1");
+        Statement s(db,
+                    "SELECT title, categories, template_name, inherited_template, db_class, options, "
+                    "database_id, replica_id, replica_flags, cutoff_interval, cutoff, major_version, "
+                    "minor_version, data_modified, nondata_modified, quota_warning_kb, quota_limit_kb, "
+                    "max_password_access, logged, log_id, db_instance_id, log_extent, server_build "
+                    "FROM store WHERE id = 1");
         rc = s.ok() ? s.Step() : s.rc();
         if (rc != SQLITE_ROW) {
             status = rc == SQLITE_DONE ? ERR_CORRUPT : StatusFromSqlite(rc);
@@ -258,9 +259,7 @@ STATUS OpenDatabase(const char* path, DBHANDLE* handle) {
     return 0;
 }
 
-STATUS CloseDatabase(DBHANDLE handle) {
-    return detail::RemoveDatabase(handle) ? 0 : ERR_INVALID_HANDLE;
-}
+STATUS CloseDatabase(DBHANDLE handle) { return detail::RemoveDatabase(handle) ? 0 : ERR_INVALID_HANDLE; }
 
 STATUS GetDatabaseInfo(DBHANDLE handle, char info[kDbInfoSize]) {
     if (!info) return ERR_BAD_ARGUMENT;
@@ -362,7 +361,8 @@ STATUS VDBDbQuotaGet(const char* path, DBQUOTAINFO* quota) {
     std::error_code ec;
     auto bytes = std::filesystem::file_size(resolved.absolute, ec);
     if (ec) return ERR_FILE_IO;
-    *quota = DBQUOTAINFO{info.quotaWarningKb, info.quotaLimitKb, detail::ToU32((bytes + 1023) / 1024), detail::kMaxDbSizeKb};
+    *quota =
+        DBQUOTAINFO{info.quotaWarningKb, info.quotaLimitKb, detail::ToU32((bytes + 1023) / 1024), detail::kMaxDbSizeKb};
     return 0;
 }
 

@@ -56,10 +56,8 @@ constexpr TableDef kTables[] = {
     {"acl_entries", "position, name, access_level, privileges, flags",
      "CREATE TABLE acl_entries (position INTEGER PRIMARY KEY, name TEXT NOT NULL,"
      " access_level INTEGER NOT NULL, privileges BLOB NOT NULL, flags INTEGER NOT NULL)"},
-    {"acl_privileges", "number, name",
-     "CREATE TABLE acl_privileges (number INTEGER PRIMARY KEY, name TEXT NOT NULL)"},
-    {"acl_history", "position, text",
-     "CREATE TABLE acl_history (position INTEGER PRIMARY KEY, text TEXT NOT NULL)"},
+    {"acl_privileges", "number, name", "CREATE TABLE acl_privileges (number INTEGER PRIMARY KEY, name TEXT NOT NULL)"},
+    {"acl_history", "position, text", "CREATE TABLE acl_history (position INTEGER PRIMARY KEY, text TEXT NOT NULL)"},
     {"replication_history", "position, replication_time, access_level, access_flags, direction, server_file",
      "CREATE TABLE replication_history (position INTEGER PRIMARY KEY, replication_time BLOB NOT NULL,"
      " access_level INTEGER NOT NULL, access_flags INTEGER NOT NULL, direction INTEGER NOT NULL,"

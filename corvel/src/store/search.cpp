@@ -31,12 +31,13 @@ std::int64_t SinceTicks(const TIMEDATE* since) {
 
 // The notes of one search, one row per note and summary item, grouped by note.
 class NoteScan {
-   public:
+public:
     NoteScan(const Database& db, bool withSummary, bool withStubs, std::uint16_t classMask, std::int64_t since)
         : db_(db), withSummary_(withSummary) {
         std::string sql = "SELECT n.note_id, n.note_class, n.is_stub, n.unid, n.sequence, n.sequence_time, n.modified";
-        sql += withSummary ? ", i.name, i.value FROM notes n LEFT JOIN items i ON i.note_id = n.note_id AND (i.flags & 4) != 0"
-                           : " FROM notes n";
+        sql += withSummary
+                   ? ", i.name, i.value FROM notes n LEFT JOIN items i ON i.note_id = n.note_id AND (i.flags & 4) != 0"
+                   : " FROM notes n";
         sql += " WHERE (n.note_class & ?1) != 0 AND n.modified_ticks > ?2";
         if (!withStubs) sql += " AND n.is_stub = 0";
         sql += withSummary ? " ORDER BY n.note_id, i.position" : " ORDER BY n.note_id";
@@ -79,7 +80,7 @@ class NoteScan {
         return rc == SQLITE_DONE ? 0 : StatusFromSqlite(rc);
     }
 
-   private:
+private:
     bool ReadHeader(SearchNote* note) {
         for (int col : {0, 1, 2, 4})
             if (!stmt_.IsInteger(col)) return false;
@@ -102,7 +103,7 @@ class NoteScan {
 
 // Hands each note to the caller's callback as a match with its summary buffer.
 class MatchReporter final : public SearchNoteVisitor {
-   public:
+public:
     MatchReporter(SearchCallback callback, void* context, bool withSummary, SelectionFilter* filter, bool allNotes)
         : callback_(callback), context_(context), withSummary_(withSummary), filter_(filter), allNotes_(allNotes) {}
 
@@ -122,7 +123,7 @@ class MatchReporter final : public SearchNoteVisitor {
                          withSummary_ ? reinterpret_cast<const ITEM_TABLE*>(summary_.data()) : nullptr);
     }
 
-   private:
+private:
     SearchCallback callback_;
     void* context_;
     bool withSummary_;
@@ -133,8 +134,8 @@ class MatchReporter final : public SearchNoteVisitor {
 
 }  // namespace
 
-STATUS ScanNotes(const Database& db, bool withSummary, bool withStubs, std::uint16_t classMask,
-                 const TIMEDATE* since, SearchNoteVisitor& visitor) {
+STATUS ScanNotes(const Database& db, bool withSummary, bool withStubs, std::uint16_t classMask, const TIMEDATE* since,
+                 SearchNoteVisitor& visitor) {
     NoteScan scan(db, withSummary, withStubs, classMask, SinceTicks(since));
     return scan.Run(visitor);
 }
@@ -199,8 +200,8 @@ STATUS FindDesignNoteByName(DBHANDLE handle, const char* name, std::uint16_t not
         const std::uint8_t* value = s.Blob(1, &size);
         if (size < 2) continue;
         char title[1024];
-        std::uint16_t n = ItemValueToText(detail::ReadU16(value), value + 2,
-                                          static_cast<std::uint32_t>(size - 2), title, sizeof title, '|');
+        std::uint16_t n = ItemValueToText(detail::ReadU16(value), value + 2, static_cast<std::uint32_t>(size - 2),
+                                          title, sizeof title, '|');
         // A title lists its aliases separated by '|'.
         std::string_view titles(title, n);
         while (!titles.empty()) {

@@ -19,7 +19,7 @@ struct SearchNote {
 };
 
 class SearchNoteVisitor {
-   public:
+public:
     virtual ~SearchNoteVisitor() = default;
     // A non-zero status stops the scan and is returned by it.
     virtual STATUS Visit(const SearchNote& note) = 0;
@@ -27,12 +27,12 @@ class SearchNoteVisitor {
 
 // Visits the notes of `classMask` modified after `since`, in note id order,
 // polling the host's break callback as it goes.
-STATUS ScanNotes(const Database& db, bool withSummary, bool withStubs, std::uint16_t classMask,
-                 const TIMEDATE* since, SearchNoteVisitor& visitor);
+STATUS ScanNotes(const Database& db, bool withSummary, bool withStubs, std::uint16_t classMask, const TIMEDATE* since,
+                 SearchNoteVisitor& visitor);
 
 // A compiled selection formula, prepared once per search.
 class SelectionFilter {
-   public:
+public:
     virtual ~SelectionFilter() = default;
     virtual STATUS Matches(const SearchNote& note, bool* matches) = 0;
 };

@@ -11,7 +11,7 @@ namespace corvel::detail {
 namespace {
 
 class SummarySource final : public FormulaNoteSource {
-   public:
+public:
     explicit SummarySource(const SearchNote& note) : note_(note) {}
 
     bool FindItem(std::string_view name, std::uint16_t* type, const std::uint8_t** value,
@@ -30,12 +30,12 @@ class SummarySource final : public FormulaNoteSource {
     TIMEDATE Created() const override { return note_.row.unid.Note; }
     TIMEDATE Modified() const override { return note_.row.modified; }
 
-   private:
+private:
     const SearchNote& note_;
 };
 
 class FormulaFilter final : public SelectionFilter {
-   public:
+public:
     explicit FormulaFilter(std::unique_ptr<FormulaComputation> computation) : computation_(std::move(computation)) {}
     // An evaluation error stops the search with its status, so that a formula
     // that cannot work on these notes is reported rather than matching nothing.
@@ -44,7 +44,7 @@ class FormulaFilter final : public SelectionFilter {
         return computation_->Select(&source, matches);
     }
 
-   private:
+private:
     std::unique_ptr<FormulaComputation> computation_;
 };
 

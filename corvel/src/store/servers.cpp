@@ -1,15 +1,14 @@
 // Known servers: named data directories from the client settings.
-#include "core/bytes.h"
-#include "corvel/server.h"
-
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 
+#include "core/bytes.h"
 #include "core/library_state.h"
 #include "core/memory.h"
 #include "core/text_util.h"
 #include "corvel/database.h"
+#include "corvel/server.h"
 #include "corvel/status.h"
 #include "store/db_internal.h"
 
@@ -42,7 +41,8 @@ STATUS GetServerList(const char*, MEMHANDLE* list) {
     std::vector<std::uint8_t> bytes;
     detail::AppendU16(bytes, settings->servers.size());
     for (const auto& s : settings->servers) detail::AppendU16(bytes, std::min<std::size_t>(s.name.size(), 0xFFFF));
-    for (const auto& s : settings->servers) bytes.insert(bytes.end(), s.name.begin(), s.name.begin() + std::min<std::size_t>(s.name.size(), 0xFFFF));
+    for (const auto& s : settings->servers)
+        bytes.insert(bytes.end(), s.name.begin(), s.name.begin() + std::min<std::size_t>(s.name.size(), 0xFFFF));
     return detail::AllocHandleWith(bytes.data(), bytes.size(), "GetServerList", list);
 }
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <unordered_map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "corvel/status.h"
@@ -19,23 +19,23 @@ namespace corvel::detail {
 // Status for a failed SQLite call.
 inline STATUS StatusFromSqlite(int rc) {
     switch (rc & 0xFF) {
-        case SQLITE_OK:
-        case SQLITE_ROW:
-        case SQLITE_DONE: return 0;
-        case SQLITE_NOMEM: return ERR_MEMORY;
-        case SQLITE_NOTADB: return ERR_NOT_A_STORE;
-        case SQLITE_CORRUPT:
-        case SQLITE_SCHEMA:
-        case SQLITE_MISMATCH:
-        case SQLITE_ERROR: return ERR_CORRUPT;  // a missing table or column is a damaged store
-        case SQLITE_CANTOPEN: return ERR_NO_SUCH_FILE;
-        case SQLITE_CONSTRAINT: return ERR_DUPLICATE_NOTE;
-        default: return ERR_DB_IO;
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE: return 0;
+    case SQLITE_NOMEM: return ERR_MEMORY;
+    case SQLITE_NOTADB: return ERR_NOT_A_STORE;
+    case SQLITE_CORRUPT:
+    case SQLITE_SCHEMA:
+    case SQLITE_MISMATCH:
+    case SQLITE_ERROR: return ERR_CORRUPT;  // a missing table or column is a damaged store
+    case SQLITE_CANTOPEN: return ERR_NO_SUCH_FILE;
+    case SQLITE_CONSTRAINT: return ERR_DUPLICATE_NOTE;
+    default: return ERR_DB_IO;
     }
 }
 
 class Statement {
-   public:
+public:
     Statement() = default;
     Statement(sqlite3* db, std::string_view sql) { Prepare(db, sql); }
     ~Statement() { sqlite3_finalize(stmt_); }
@@ -53,7 +53,10 @@ class Statement {
     int rc() const { return rc_; }
     sqlite3_stmt* get() const { return stmt_; }
 
-    Statement& Bind(int i, std::int64_t v) { sqlite3_bind_int64(stmt_, i, v); return *this; }
+    Statement& Bind(int i, std::int64_t v) {
+        sqlite3_bind_int64(stmt_, i, v);
+        return *this;
+    }
     Statement& Bind(int i, std::string_view s) {
         sqlite3_bind_text(stmt_, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
         return *this;
@@ -62,8 +65,14 @@ class Statement {
         sqlite3_bind_blob(stmt_, i, n ? p : "", static_cast<int>(n), SQLITE_TRANSIENT);
         return *this;
     }
-    Statement& BindNull(int i) { sqlite3_bind_null(stmt_, i); return *this; }
-    void Reset() { sqlite3_reset(stmt_); sqlite3_clear_bindings(stmt_); }
+    Statement& BindNull(int i) {
+        sqlite3_bind_null(stmt_, i);
+        return *this;
+    }
+    void Reset() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
 
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int Step() { return sqlite3_step(stmt_); }
@@ -90,7 +99,7 @@ class Statement {
         return true;
     }
 
-   private:
+private:
     sqlite3_stmt* stmt_ = nullptr;
     int rc_ = SQLITE_MISUSE;
 };
@@ -99,9 +108,9 @@ class Statement {
 // once per note do not parse their SQL again each time. A statement still in
 // use (a nested call) is lent as a fresh one instead.
 class StatementCache {
-   public:
+public:
     class Lease {
-       public:
+    public:
         Lease(Statement* cached, bool* inUse, std::unique_ptr<Statement> own)
             : cached_(cached), inUse_(inUse), own_(std::move(own)) {}
         Lease(Lease&& o) noexcept : cached_(o.cached_), inUse_(o.inUse_), own_(std::move(o.own_)) {
@@ -115,7 +124,7 @@ class StatementCache {
         Statement& operator*() const { return own_ ? *own_ : *cached_; }
         Statement* operator->() const { return &**this; }
 
-       private:
+    private:
         Statement* cached_;
         bool* inUse_;
         std::unique_ptr<Statement> own_;
@@ -127,13 +136,14 @@ class StatementCache {
             entry = std::make_unique<Entry>();
             entry->statement.Prepare(db, sql);
         }
-        if (entry->inUse || !entry->statement.ok()) return Lease(nullptr, nullptr, std::make_unique<Statement>(db, sql));
+        if (entry->inUse || !entry->statement.ok())
+            return Lease(nullptr, nullptr, std::make_unique<Statement>(db, sql));
         entry->inUse = true;
         return Lease(&entry->statement, &entry->inUse, nullptr);
     }
     void Clear() { entries_.clear(); }
 
-   private:
+private:
     struct Entry {
         Statement statement;
         bool inUse = false;

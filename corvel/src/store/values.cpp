@@ -13,7 +13,7 @@ namespace {
 
 // Appends to a bounded output, dropping what does not fit.
 class Output {
-   public:
+public:
     Output(char* buffer, std::uint16_t size) : buffer_(buffer), room_(size ? size - 1 : 0) {}
     void Add(const char* p, std::size_t n) {
         n = std::min<std::size_t>(n, room_ - length_);
@@ -26,7 +26,7 @@ class Output {
         return static_cast<std::uint16_t>(length_);
     }
 
-   private:
+private:
     char* buffer_;
     std::size_t room_;
     std::size_t length_ = 0;
@@ -104,31 +104,31 @@ std::uint16_t ItemValueToText(std::uint16_t type, const void* value, std::uint32
     const auto* v = static_cast<const std::uint8_t*>(value);
     if (!v) length = 0;
     switch (type) {
-        case kTypeText: out.Add(reinterpret_cast<const char*>(v), length); break;
-        case kTypeTextList: {
-            std::uint16_t count = CountListEntries(v, length, false);
-            for (std::uint16_t i = 0; i < count; ++i) {
-                const char* text = nullptr;
-                std::uint16_t n = 0;
-                if (GetTextListEntry(v, length, false, i, &text, &n) != 0) break;
-                if (i) out.Add(separator);
-                out.Add(text, n);
-            }
-            break;
+    case kTypeText: out.Add(reinterpret_cast<const char*>(v), length); break;
+    case kTypeTextList: {
+        std::uint16_t count = CountListEntries(v, length, false);
+        for (std::uint16_t i = 0; i < count; ++i) {
+            const char* text = nullptr;
+            std::uint16_t n = 0;
+            if (GetTextListEntry(v, length, false, i, &text, &n) != 0) break;
+            if (i) out.Add(separator);
+            out.Add(text, n);
         }
-        case kTypeNumber:
-            if (length >= 8) AddNumber(out, v);
-            break;
-        case kTypeTime:
-            if (length >= 8) AddTime(out, v);
-            break;
-        case kTypeNumberRange: AddRangeList(out, v, length, separator, AddNumber); break;
-        case kTypeTimeRange: AddRangeList(out, v, length, separator, AddTime); break;
-        case kTypeUserId:
-            if (length >= 8) out.Add(reinterpret_cast<const char*>(v), length - 8);
-            break;
-        case kTypeComposite: AddRichText(out, v, length); break;
-        default: break;
+        break;
+    }
+    case kTypeNumber:
+        if (length >= 8) AddNumber(out, v);
+        break;
+    case kTypeTime:
+        if (length >= 8) AddTime(out, v);
+        break;
+    case kTypeNumberRange: AddRangeList(out, v, length, separator, AddNumber); break;
+    case kTypeTimeRange: AddRangeList(out, v, length, separator, AddTime); break;
+    case kTypeUserId:
+        if (length >= 8) out.Add(reinterpret_cast<const char*>(v), length - 8);
+        break;
+    case kTypeComposite: AddRichText(out, v, length); break;
+    default: break;
     }
     return out.Finish();
 }

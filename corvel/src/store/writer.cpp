@@ -14,10 +14,10 @@
 #include "core/bytes.h"
 #include "core/text_util.h"
 #include "core/timedate_bits.h"
+#include "corvel/acl.h"
 #include "corvel/conversions.h"
 #include "corvel/database.h"
 #include "corvel/note.h"
-#include "corvel/acl.h"
 #include "corvel/object.h"
 #include "corvel/status.h"
 #include "store/schema.h"
@@ -33,7 +33,7 @@ constexpr std::size_t kMaxValueBytes = 64u * 1024u * 1024u;
 }  // namespace
 
 class StoreWriterImpl {
-   public:
+public:
     std::string path, tempPath;
     sqlite3* sql = nullptr;
     DatabaseSpec spec;
@@ -44,7 +44,7 @@ class StoreWriterImpl {
     int nextPosition = 0;  // of rows kept in order (ACL entries, history, definitions)
     bool hasItemDefs = false;
     std::vector<std::pair<std::string, std::uint16_t>> namesInUse;  // first type of each name, in order of use
-    std::unordered_set<std::string> namesSeen;                       // lower-cased
+    std::unordered_set<std::string> namesSeen;                      // lower-cased
     bool committed = false;
 
     ~StoreWriterImpl() {
@@ -97,8 +97,10 @@ class StoreWriterImpl {
         if (!st.ok()) return detail::StatusFromSqlite(st.rc());
         st.Bind(1, s.title).Bind(2, s.categories).Bind(3, s.templateName).Bind(4, s.inheritedTemplate);
         st.Bind(5, s.dbClass);
-        if (s.options) st.Bind(6, *s.options);
-        else st.BindNull(6);
+        if (s.options)
+            st.Bind(6, *s.options);
+        else
+            st.BindNull(6);
         st.BindBlob(7, &dbId, 8).BindBlob(8, &replica, 8).Bind(9, s.replicaFlags).Bind(10, s.cutoffInterval);
         st.BindBlob(11, &s.cutoff, 8).Bind(12, s.majorVersion).Bind(13, s.minorVersion);
         st.BindBlob(14, &dataModified, 8).BindBlob(15, &nonDataModified, 8);
@@ -127,8 +129,10 @@ STATUS StoreWriter::Create(const std::string& path, const DatabaseSpec& spec, bo
     impl->tempPath = path + ".tmp-" + std::to_string(::getpid());
     fs::remove(impl->tempPath, ec);
     impl->spec = spec;
-    if (impl->spec.databaseId) impl->lastStamp = detail::Ticks(*impl->spec.databaseId);  // later stamps differ from it
-    else impl->spec.databaseId = impl->NewStamp();
+    if (impl->spec.databaseId)
+        impl->lastStamp = detail::Ticks(*impl->spec.databaseId);  // later stamps differ from it
+    else
+        impl->spec.databaseId = impl->NewStamp();
     if (!impl->spec.replicaId) impl->spec.replicaId = impl->spec.databaseId;
     int rc = sqlite3_open_v2(impl->tempPath.c_str(), &impl->sql, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return ERR_FILE_IO;
@@ -164,7 +168,8 @@ STATUS StoreWriter::AddNote(const NoteSpec& note, NOTEID* id, UNID* unid) {
     TIMEDATE added = note.addedToFile.value_or(modified);
     UNID noteUnid{oid.File, oid.Note};
 
-    detail::Statement st(w.sql, "INSERT INTO notes VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)");
+    detail::Statement st(w.sql,
+                         "INSERT INTO notes VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)");
     if (!st.ok()) return detail::StatusFromSqlite(st.rc());
     st.Bind(1, noteId).Bind(2, note.noteClass).Bind(3, note.deletionStub ? 1 : 0).BindBlob(4, &noteUnid, 16);
     st.Bind(5, oid.Sequence).BindBlob(6, &oid.SequenceTime, 8).BindBlob(7, &modified, 8);
@@ -180,8 +185,10 @@ STATUS StoreWriter::AddNote(const NoteSpec& note, NOTEID* id, UNID* unid) {
         ins.Reset();
         ins.Bind(1, noteId).Bind(2, static_cast<std::int64_t>(i)).Bind(3, item.name).Bind(4, item.flags);
         ins.BindBlob(5, item.value.data(), item.value.size());
-        if (item.modified) ins.BindBlob(6, &*item.modified, 8);
-        else ins.BindNull(6);
+        if (item.modified)
+            ins.BindBlob(6, &*item.modified, 8);
+        else
+            ins.BindNull(6);
         if (int rc = ins.Step(); rc != SQLITE_DONE) return detail::StatusFromSqlite(rc);
     }
     if (note.profile) {
@@ -253,9 +260,8 @@ STATUS StoreWriter::SetAcl(const AclSpec& acl) {
             if (p < 0 || p >= kAclPrivilegeCount) return ERR_BAD_ARGUMENT;
     for (const auto& [number, name] : acl.privileges)
         if (number < 0 || number >= kAclPrivilegeCount || name.size() > kAclPrivilegeNameMax) return ERR_BAD_ARGUMENT;
-    STATUS s = w.Insert("INSERT OR REPLACE INTO acl VALUES (1, ?1, ?2)", [&](detail::Statement& st) {
-        st.Bind(1, acl.flags).Bind(2, acl.adminServer);
-    });
+    STATUS s = w.Insert("INSERT OR REPLACE INTO acl VALUES (1, ?1, ?2)",
+                        [&](detail::Statement& st) { st.Bind(1, acl.flags).Bind(2, acl.adminServer); });
     for (const auto& e : acl.entries) {
         if (s) return s;
         std::uint8_t bits[kAclPrivilegeBytes] = {};
