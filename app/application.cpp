@@ -52,9 +52,8 @@ bool Application::Start(std::string* error) {
                                     ? corvel::InitClientLibrary()
                                     : corvel::InitClientLibraryWithSettings(options_.clientSettings.c_str());
         if (status) {
-            char message[500];
-            FormatStatusMessageRes(message, sizeof message, status, kStrCannotInitializeCorvel);
-            if (error) *error = message;
+            constexpr std::size_t kMessageSize = 500;
+            if (error) *error = StatusMessage(kMessageSize, status, kStrCannotInitializeCorvel);
             return false;
         }
         libraryInitialised_ = true;

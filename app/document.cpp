@@ -69,7 +69,7 @@ void CDelvaneDoc::OpenPath(std::string_view path) {
     corvel::STATUS status = corvel::ParseNetworkPath(title_.c_str(), nullptr, server, file);
     if (status) {
         title_ = LoadString(kStrErrorTitle);
-        AddRootNode(std::make_unique<CErrorNode>(status, kStrCannotParsePath, std::string(path).c_str()));
+        AddRootNode(MakeErrorNode(status, kStrCannotParsePath, std::string(path).c_str()));
         return;
     }
     AddRootNode(*file ? MakeDatabaseRoot(*this, title_) : MakeServerRoot(*this, server));

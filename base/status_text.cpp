@@ -81,7 +81,9 @@ std::size_t FormatStatusMessageV(char* buffer, std::size_t size, corvel::STATUS 
     return text.Length();
 }
 
-std::size_t FormatStatusMessage(char* buffer, std::size_t size, corvel::STATUS status, const char* format, ...) {
+namespace detail {
+
+std::size_t FormatStatusMessageAny(char* buffer, std::size_t size, corvel::STATUS status, const char* format, ...) {
     std::va_list args;
     va_start(args, format);
     const std::size_t n = FormatStatusMessageV(buffer, size, status, format, args);
@@ -89,17 +91,6 @@ std::size_t FormatStatusMessage(char* buffer, std::size_t size, corvel::STATUS s
     return n;
 }
 
-std::size_t FormatStatusMessageResV(char* buffer, std::size_t size, corvel::STATUS status, StringId format,
-                                    std::va_list args) {
-    return FormatStatusMessageV(buffer, size, status, LoadString(format), args);
-}
-
-std::size_t FormatStatusMessageRes(char* buffer, std::size_t size, corvel::STATUS status, StringId format, ...) {
-    std::va_list args;
-    va_start(args, format);
-    const std::size_t n = FormatStatusMessageResV(buffer, size, status, format, args);
-    va_end(args);
-    return n;
-}
+}  // namespace detail
 
 }  // namespace delvane

@@ -4,8 +4,9 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <string>
 
-#include "base/strings.h"
+#include "base/message_format.h"
 #include "corvel/types.h"
 
 namespace delvane {
@@ -18,12 +19,20 @@ namespace delvane {
 // Texts that do not fit are cut. Returns the length written.
 std::size_t FormatStatusMessageV(char* buffer, std::size_t size, corvel::STATUS status, const char* format,
                                  std::va_list args);
-std::size_t FormatStatusMessage(char* buffer, std::size_t size, corvel::STATUS status, const char* format, ...)
-    __attribute__((format(printf, 4, 5)));
 
-// The same with the format taken from the string table (kStrNone: no text).
-std::size_t FormatStatusMessageResV(char* buffer, std::size_t size, corvel::STATUS status, StringId format,
-                                    std::va_list args);
-std::size_t FormatStatusMessageRes(char* buffer, std::size_t size, corvel::STATUS status, StringId format, ...);
+namespace detail {
+// FormatStatusMessage for formats that checked messages vouch for.
+std::size_t FormatStatusMessageAny(char* buffer, std::size_t size, corvel::STATUS status, const char* format, ...);
+}  // namespace detail
+
+// The same as a string of at most `size` - 1 characters, the text of ours
+// taken from the string table (kStrNone: none) and checked against its
+// arguments when the program is built.
+template <class... Args>
+std::string StatusMessage(std::size_t size, corvel::STATUS status, CheckedMessage<Args...> message, Args... args) {
+    std::string text(size, '\0');
+    text.resize(detail::FormatStatusMessageAny(text.data(), size, status, message.Text(), args...));
+    return text;
+}
 
 }  // namespace delvane

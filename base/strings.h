@@ -255,13 +255,16 @@ enum StringId : std::uint16_t {
     kStrMenuExtractFile = 32807,
 };
 
-// The text of a string id; an empty text for an id the table does not hold.
-const char* LoadString(StringId id);
-
 struct StringEntry {
     StringId id;
     const char* text;
 };
+
+// The text of a string id; an empty text for an id the table does not hold.
+// Texts that take arguments are formatted through base/message_format.h,
+// which checks the arguments against the text when the program is built.
+const char* LoadString(StringId id);
+
 // The whole table, sorted by id.
 std::span<const StringEntry> StringTable();
 

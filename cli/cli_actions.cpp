@@ -14,11 +14,8 @@
 namespace delvane::cli {
 namespace {
 
-std::string StatusMessage(corvel::STATUS status, StringId message) {
-    char text[500];
-    FormatStatusMessageRes(text, sizeof text, status, message);
-    return text;
-}
+// Messages on standard error are as long as message boxes allow.
+constexpr std::size_t kMessageSize = 500;
 
 // "documents,design,stubs" into the selection's kinds; false for another word.
 bool ReadKinds(const std::string& kinds, CNoteSelection& selection, std::string* message) {
@@ -75,7 +72,7 @@ CTreeListNode* AddSelector(CTreeListNode& node, const SelectionRequest& request,
     if (!ReadKinds(request.kinds, selection, message)) return nullptr;
     SelectNotesOutcome outcome = PrepareNoteSelection(selection);
     if (!outcome.Accepted()) {
-        *message = StatusMessage(outcome.status, outcome.message);
+        *message = StatusMessage(kMessageSize, outcome.status, RuntimeMessage{outcome.message});
         return nullptr;
     }
     return &database->DatabaseNode().AddDocChild(MakeSelector(*database, selection));
@@ -88,7 +85,7 @@ bool ExtractAttachmentOf(CTreeListNode& node, const std::string& path, std::stri
         return false;
     }
     if (corvel::STATUS status = ExtractItemAttachment(*item, path)) {
-        *message = StatusMessage(status, kStrCannotExtractFile);
+        *message = StatusMessage(kMessageSize, status, kStrCannotExtractFile);
         return false;
     }
     return true;

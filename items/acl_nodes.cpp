@@ -82,7 +82,7 @@ void VNAcl::AddChildren() {
         if (status != 0) {
             acl_ = 0;
             const bool none = corvel::StatusCode(status) == corvel::ERR_NOT_AVAILABLE;
-            AddDocChild(std::make_unique<CErrorNode>(status, none ? kStrNoAcl : kStrCannotReadAcl));
+            AddDocChild(none ? MakeErrorNode(status, kStrNoAcl) : MakeErrorNode(status, kStrCannotReadAcl));
             return;
         }
     }
@@ -92,7 +92,7 @@ void VNAcl::AddChildren() {
     if (status == corvel::ERR_CANCELLED) return;
     if (status != 0) {
         // The entries found so far stay; the roles would miss privileges.
-        AddDocChild(std::make_unique<CErrorNode>(status, kStrCannotReadAcl));
+        AddDocChild(MakeErrorNode(status, kStrCannotReadAcl));
         return;
     }
     if (IsTypeListed(kNodeRoles)) AddRoles();
@@ -103,7 +103,7 @@ corvel::STATUS VNAcl::CallbackACLEnumEntries(void* context, const char* name, st
                                              std::uint16_t accessFlags) {
     auto* node = static_cast<VNAcl*>(context);
     if (const corvel::STATUS cancelled = CheckCancelStatus()) {
-        node->AddDocChild(std::make_unique<CErrorNode>(cancelled, kStrNone));
+        node->AddDocChild(MakeErrorNode(cancelled, kStrNone));
         return cancelled;
     }
     if (node->WantChild(kNodeAclEntries)) {
@@ -120,13 +120,10 @@ void VNAcl::AddRoles() {
         const corvel::STATUS status =
             corvel::GetAclPrivilegeName(acl_, static_cast<std::uint16_t>(number), name, sizeof name);
         if (corvel::StatusCode(status) == corvel::ERR_NO_SUCH_PRIVILEGE) continue;
-        if (status != 0) {
-            FormatStatusMessageRes(name, sizeof name, status, kStrPrivilegeNameFailed);
-        } else if (name[0] == '\0') {
-            continue;
-        }
+        if (status == 0 && name[0] == '\0') continue;
         if (WantChild(kNodeRoles)) {
-            AddDocChild(std::make_unique<VNAclRole>(acl_, static_cast<std::uint16_t>(number), name));
+            const std::string label = status != 0 ? StatusMessage(sizeof name, status, kStrPrivilegeNameFailed) : name;
+            AddDocChild(std::make_unique<VNAclRole>(acl_, static_cast<std::uint16_t>(number), label.c_str()));
         }
     }
 }

@@ -312,7 +312,7 @@ void VNItemObject::AddChildren() {
     corvel::DBHANDLE database = 0;
     const corvel::STATUS status = corvel::GetNoteHeader(NoteHandle(), corvel::kNoteDb, &database);
     if (status != 0) {
-        AddDocChild(std::make_unique<CErrorNode>(status, kStrNone));
+        AddDocChild(MakeErrorNode(status, kStrNone));
         return;
     }
     const Value value(*this);

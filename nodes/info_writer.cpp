@@ -27,8 +27,6 @@ constexpr CInfoOptions::SettingKey kOptionKeys[] = {
 
 // Space() hands pending text on once this much has collected.
 constexpr std::size_t kSpaceFlushThreshold = 200;
-// Messages of WriteError are status messages of at most 255 characters.
-constexpr std::size_t kErrorMessageSize = 256;
 // The column a newline moves to, so that the string breaks right after it.
 constexpr int kColumnAfterNewline = 99999;
 
@@ -186,13 +184,6 @@ void CInfoWriter::Comment(const char* format, ...) {
     va_end(args);
 }
 
-void CInfoWriter::CommentRes(StringId format, ...) {
-    std::va_list args;
-    va_start(args, format);
-    CommentV(LoadString(format), args);
-    va_end(args);
-}
-
 // ---- Errors ---------------------------------------------------------------------
 
 void CInfoWriter::ErrorText(std::string_view text) {
@@ -201,37 +192,6 @@ void CInfoWriter::ErrorText(std::string_view text) {
     WriteString(text, kAsterisks, true);
     FlushText();
     OnEndError();
-}
-
-void CInfoWriter::ErrorMessageV(corvel::STATUS status, StringId message, std::va_list args) {
-    char text[kErrorMessageSize];
-    const std::size_t length = FormatStatusMessageResV(text, sizeof text, status, message, args);
-    ErrorText(std::string_view(text, length));
-}
-
-void CInfoWriter::WriteError(corvel::STATUS status, StringId message, ...) {
-    std::va_list args;
-    va_start(args, message);
-    ErrorMessageV(status, message, args);
-    va_end(args);
-}
-
-void CInfoWriter::AddErrorField(const char* name, corvel::STATUS status, StringId message, ...) {
-    BeginField(name);
-    std::va_list args;
-    va_start(args, message);
-    ErrorMessageV(status, message, args);
-    va_end(args);
-    EndField();
-}
-
-void CInfoWriter::AddErrorTextField(const char* name, StringId message, ...) {
-    BeginField(name);
-    std::va_list args;
-    va_start(args, message);
-    ErrorMessageV(0, message, args);
-    va_end(args);
-    EndField();
 }
 
 // ---- Strings, flags, bytes ----------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/status_text.h"
 #include "base/strings.h"
 #include "corvel/types.h"
 #include "nodes/value_layouts.h"
@@ -108,13 +109,27 @@ public:
     void BeginComment();
     void EndComment();
     void Comment(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    void CommentRes(StringId format, ...);
+    // A comment from the string table (decoder diagnostics, unit texts).
+    template <class... Args>
+    void CommentRes(CheckedMessage<Args...> format, Args... args) {
+        BeginComment();
+        AppendMessage(pending_, format, args...);
+        EndComment();
+    }
 
     // ---- Errors ---------------------------------------------------------------
     // The text between two asterisks, marked as an error.
     void ErrorText(std::string_view text);
-    void AddErrorField(const char* name, corvel::STATUS status, StringId message, ...);
-    void AddErrorTextField(const char* name, StringId message, ...);
+    template <class... Args>
+    void AddErrorField(const char* name, corvel::STATUS status, CheckedMessage<Args...> message, Args... args) {
+        BeginField(name);
+        WriteError(status, message, args...);
+        EndField();
+    }
+    template <class... Args>
+    void AddErrorTextField(const char* name, CheckedMessage<Args...> message, Args... args) {
+        AddErrorField(name, 0, message, args...);
+    }
 
     // Plain text appended to the value being written.
     void WriteText(std::string_view text);
@@ -152,7 +167,12 @@ public:
     // value with `format` ("0" by default) when nothing matched.
     virtual void WriteFlags(std::uint32_t value, SymbolTable table, const char* format = nullptr);
     virtual void WriteChars(const void* data, std::size_t length, SymbolTable table);
-    virtual void WriteError(corvel::STATUS status, StringId message, ...);
+    // The message of a failed call (a text of ours and the status text, at
+    // most 255 characters) as error text.
+    template <class... Args>
+    void WriteError(corvel::STATUS status, CheckedMessage<Args...> message, Args... args) {
+        ErrorText(StatusMessage(kErrorMessageSize, status, message, args...));
+    }
     virtual void WriteHexDump(const void* data, std::size_t length, unsigned mode);
     virtual void WriteRgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
@@ -220,11 +240,13 @@ protected:
     bool InComment() const { return commentDepth_ > 0; }
 
 private:
+    // Error messages are at most 255 characters.
+    static constexpr std::size_t kErrorMessageSize = 256;
+
     void FlushText();
     void FlushComments();
     void AppendV(const char* format, std::va_list args);
     void CommentV(const char* format, std::va_list args);
-    void ErrorMessageV(corvel::STATUS status, StringId message, std::va_list args);
     void WriteHexDigits(std::uint32_t value, int width, bool upper);
     DateOption EffectiveDateOption() const;
     void WriteUnitComments(double value, StringId unit);

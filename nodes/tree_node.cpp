@@ -194,13 +194,6 @@ void CTypedNode::SetLabelFormat(const char* format, ...) {
     va_end(args);
 }
 
-void CTypedNode::SetLabelRes(StringId format, ...) {
-    std::va_list args;
-    va_start(args, format);
-    SetLabelV(LoadString(format), args);
-    va_end(args);
-}
-
 void CTypedNode::SetLabelFromVarset(std::string_view text) { SetLabel(VarsetToUtf8(text)); }
 
 int CTypedNode::Compare(const CTreeListNode& other) const {
@@ -325,14 +318,9 @@ void CDocNode::RunDumpCommand() {
         result = DumpSubtreeToFile(*this, request.path, request.includeCollapsed,
                                    document_ ? &document_->InfoOptions() : nullptr);
     }
-    const StringId failure = result == DumpResult::kCannotCreateFile ? kStrCannotCreateDumpFile
-                             : result == DumpResult::kWriteFailed    ? kStrCannotWriteDumpFile
-                                                                     : kStrNone;
-    if (failure != kStrNone) {
-        char text[kMessageSize];
-        FormatStatusMessageRes(text, sizeof text, 0, failure, request.path.c_str());
-        ShowErrorMessage(text);
-    }
+    const char* path = request.path.c_str();
+    if (result == DumpResult::kCannotCreateFile) ShowErrorMessage(FormatMessage(kStrCannotCreateDumpFile, path));
+    if (result == DumpResult::kWriteFailed) ShowErrorMessage(FormatMessage(kStrCannotWriteDumpFile, path));
 }
 
 // ---- CNoteNode ---------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/message_format.h"
 #include "base/strings.h"
 #include "nodes/child_list.h"
 #include "nodes/commands.h"
@@ -180,7 +181,10 @@ public:
         SetSortKey(type_, label_);
     }
     void SetLabelFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    void SetLabelRes(StringId format, ...);
+    template <class... Args>
+    void SetLabelRes(CheckedMessage<Args...> format, Args... args) {
+        SetLabel(FormatMessage(format, args...));
+    }
     // Text in the stores' character set, converted before it is kept.
     void SetLabelFromVarset(std::string_view text);
 

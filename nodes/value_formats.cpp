@@ -309,6 +309,7 @@ void CInfoWriter::AddColourValueField(const char* name, const ColourValue& value
     static constexpr const char* kComponentNames[] = {"component1", "component2", "component3", "component4"};
     static constexpr StringId kComponentComments[] = {kStrComponentRed, kStrComponentGreen, kStrComponentBlue,
                                                       kStrComponentUnused};
+    static_assert(MessagesFit<>({kStrComponentRed, kStrComponentGreen, kStrComponentBlue, kStrComponentUnused}));
     const bool isRgb = (value.flags & kColourValueIsRgb) != 0;
     BeginField(name);
     if (isRgb) WriteRgb(value.components[0], value.components[1], value.components[2]);
@@ -316,7 +317,7 @@ void CInfoWriter::AddColourValueField(const char* name, const ColourValue& value
     for (int i = 0; i < 4; ++i) {
         BeginField(kComponentNames[i]);
         WriteSigned(value.components[i]);
-        if (isRgb) CommentRes(kComponentComments[i]);
+        if (isRgb) CommentRes(RuntimeMessage{kComponentComments[i]});
         EndField();
     }
     EndField();
@@ -388,15 +389,21 @@ void CInfoWriter::AddMeasureField(const char* name, double value, StringId unit)
     WriteUnitComments(value, unit);
 }
 
+// Every unit but twips, half-lines and twentieths of an inch is a text without
+// a value.
+static_assert(MessagesFit<>({kStrUnitPixels, kStrUnitBytes, kStrUnitBits, kStrUnitEighthChars, kStrUnitSeconds,
+                             kStrUnitMinutes, kStrUnitHours, kStrUnitDays, kStrUnitWeeks, kStrUnitMonths, kStrUnitYears,
+                             kStrUnitMinutesSinceMidnight, kStrUnitMilliseconds, kStrUnitKilobytes, kStrUnitPercent}));
+
 void CInfoWriter::WriteUnitComments(double value, StringId unit) {
     switch (unit) {
     case kStrUnitHeading: return;
-    case kStrUnitTwips: CommentRes(unit, value / 1440); return;
-    case kStrUnitHalfLines: CommentRes(unit, value / 2 + 1); return;
-    case kStrUnitTwentyInchFraction: CommentRes(unit, value * 100 / 28800); return;
+    case kStrUnitTwips: CommentRes(kStrUnitTwips, value / 1440); return;
+    case kStrUnitHalfLines: CommentRes(kStrUnitHalfLines, value / 2 + 1); return;
+    case kStrUnitTwentyInchFraction: CommentRes(kStrUnitTwentyInchFraction, value * 100 / 28800); return;
     case kStrUnitBytes:
     case kStrUnitKilobytes: {
-        CommentRes(unit);
+        CommentRes(RuntimeMessage{unit});
         const double bytes = unit == kStrUnitKilobytes ? value * 1024 : value;
         constexpr double kKilo = 1024.0, kMega = kKilo * 1024, kGiga = kMega * 1024, kTera = kGiga * 1024;
         if (bytes > kTera) {
@@ -412,7 +419,7 @@ void CInfoWriter::WriteUnitComments(double value, StringId unit) {
     }
     default:
         // Units whose text takes no value; ids outside the unit group add nothing.
-        if (unit > kStrUnitHeading && unit <= kStrUnitPercent) CommentRes(unit);
+        if (unit > kStrUnitHeading && unit <= kStrUnitPercent) CommentRes(RuntimeMessage{unit});
         return;
     }
 }

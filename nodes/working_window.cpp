@@ -1,16 +1,13 @@
 #include "nodes/working_window.h"
 
 #include <algorithm>
-#include <cstdarg>
+#include <utility>
 
 #include "base/status_text.h"
 #include "nodes/host.h"
 
 namespace delvane {
 namespace {
-
-// Message lines are formatted like status messages, 299 characters at most.
-constexpr std::size_t kMessageSize = 300;
 
 // Open working windows, oldest first; the last one is current.
 std::vector<CWorkingWindow*>& OpenWindows() {
@@ -33,13 +30,8 @@ CWorkingWindow::~CWorkingWindow() {
 
 CWorkingWindow* CWorkingWindow::Current() { return OpenWindows().empty() ? nullptr : OpenWindows().back(); }
 
-void CWorkingWindow::SetMessage(StringId format, ...) {
-    char text[kMessageSize];
-    std::va_list args;
-    va_start(args, format);
-    const std::size_t length = FormatStatusMessageResV(text, sizeof text, 0, format, args);
-    va_end(args);
-    message_.assign(text, length);
+void CWorkingWindow::SetMessageText(std::string text) {
+    message_ = std::move(text);
     if (Host* host = CurrentHost()) host->WorkingWindowChanged(*this);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/status_text.h"
 #include "base/strings.h"
 #include "nodes/tree_node.h"
 
@@ -24,7 +25,10 @@ public:
 
     const char* Title() const { return LoadString(title_); }
     // Formats the message line (299 characters at most).
-    void SetMessage(StringId format, ...);
+    template <class... Args>
+    void SetMessage(CheckedMessage<Args...> format, Args... args) {
+        SetMessageText(StatusMessage(kMessageSize, 0, format, args...));
+    }
     const std::string& Message() const { return message_; }
 
     void CountNode(const CNoteNode& node);
@@ -44,6 +48,10 @@ public:
     void Cancel() { cancelled_ = true; }
 
 private:
+    // Message lines are formatted like status messages, 299 characters at most.
+    static constexpr std::size_t kMessageSize = 300;
+    void SetMessageText(std::string text);
+
     StringId title_;
     std::string message_;
     std::array<int, kCountCategories> counts_{};

@@ -258,7 +258,7 @@ void DescribeReplicationRecord(CInfoWriter& writer, std::span<const std::uint8_t
 
 VNDatabasePart::VNDatabasePart(DatabaseContext& database, NodeType type, StringId label, const char* groupName)
     : CNoteNode(type), database_(database) {
-    SetLabelRes(label);
+    SetLabel(LoadString(label));
     SetGroupName(groupName);
     SetIcon(StoreNodeIcon(type));
 }
@@ -346,7 +346,7 @@ void VNProfileDocs::AddChildren() {
                                                                             CallbackVDBProfileEnum, this, 0);
     // A cancel has its node already; any other failure needs one.
     if (status != 0 && corvel::StatusCode(status) != corvel::ERR_CANCELLED)
-        AddDocChild(std::make_unique<CErrorNode>(status, kStrCannotCall, entry.Name()));
+        AddDocChild(MakeErrorNode(status, kStrCannotCall, entry.Name()));
 }
 
 corvel::STATUS VNProfileDocs::CallbackVDBProfileEnum(corvel::DBHANDLE /*database*/, void* context,
@@ -355,7 +355,7 @@ corvel::STATUS VNProfileDocs::CallbackVDBProfileEnum(corvel::DBHANDLE /*database
                                                      corvel::NOTEID noteId) {
     auto& node = *static_cast<VNProfileDocs*>(context);
     if (CheckCancel()) {
-        node.AddDocChild(std::make_unique<CErrorNode>(corvel::ERR_CANCELLED, kStrNone));
+        node.AddDocChild(MakeErrorNode(corvel::ERR_CANCELLED, kStrNone));
         return corvel::ERR_CANCELLED;
     }
     if (!node.WantChild(kNodeProfile)) return 0;

@@ -147,7 +147,7 @@ void VNDatabase::AddChildren() {
         status = infoStatus;
     }
     if (status != 0) {
-        AddDocChild(std::make_unique<CErrorNode>(status, kStrCannotOpenDatabase));
+        AddDocChild(MakeErrorNode(status, kStrCannotOpenDatabase));
         return;
     }
     if (source_.title.empty()) {

@@ -137,7 +137,7 @@ void VNServersRoot::AddChildren() {
     if (!IsTypeListed(kNodeServer)) return;
     corvel::MEMHANDLE handle = 0;
     if (const corvel::STATUS status = corvel::GetServerList(nullptr, &handle)) {
-        AddDocChild(std::make_unique<CErrorNode>(status, kStrNoServerList));
+        AddDocChild(MakeErrorNode(status, kStrNoServerList));
         return;
     }
     // A count, the name lengths, then the names back to back.
@@ -167,12 +167,12 @@ void VNServerBase::AddChildren() {
     char path[corvel::kMaxPath];
     if (const corvel::STATUS status =
             corvel::BuildNetworkPath(nullptr, server_.c_str(), directory_.c_str(), path, sizeof path)) {
-        AddDocChild(std::make_unique<CErrorNode>(status, kStrCannotConstructPath));
+        AddDocChild(MakeErrorNode(status, kStrCannotConstructPath));
         return;
     }
     corvel::DBHANDLE directory = 0;
     if (const corvel::STATUS status = corvel::OpenDatabase(path, &directory)) {
-        AddDocChild(std::make_unique<CErrorNode>(status, kStrCannotOpenNetworkPath, path));
+        AddDocChild(MakeErrorNode(status, kStrCannotOpenNetworkPath, path));
         return;
     }
     const bool isMachine = directory_.empty();
@@ -188,7 +188,7 @@ void VNServerBase::AddChildren() {
         status = Search(directory, kDatabasesAndDirectories, kNodeDatabase);
     if (status == 0 && IsTypeListed(kNodeTemplate)) status = Search(directory, kTemplates, kNodeTemplate);
     if (status != 0 && corvel::StatusCode(status) != corvel::ERR_CANCELLED)
-        AddDocChild(std::make_unique<CErrorNode>(status, kStrCannotSearchDirectory));
+        AddDocChild(MakeErrorNode(status, kStrCannotSearchDirectory));
     corvel::CloseDatabase(directory);
 }
 
@@ -203,7 +203,7 @@ corvel::STATUS VNServerBase::CallbackVDBSearch(void* context, const corvel::SEAR
     auto& node = *static_cast<VNServerBase*>(context);
     if (match == nullptr || !(match->MatchFlags & corvel::kMatchFormula)) return 0;
     if (CheckCancel()) {
-        node.AddDocChild(std::make_unique<CErrorNode>(corvel::ERR_CANCELLED, kStrNone));
+        node.AddDocChild(MakeErrorNode(corvel::ERR_CANCELLED, kStrNone));
         return corvel::ERR_CANCELLED;
     }
     return node.AddMatch(summary);
@@ -212,14 +212,14 @@ corvel::STATUS VNServerBase::CallbackVDBSearch(void* context, const corvel::SEAR
 corvel::STATUS VNServerBase::AddMatch(const corvel::ITEM_TABLE* summary) {
     std::string type;
     if (!GetSummaryText(summary, "$Type", kTypeTextSize, &type)) {
-        AddDocChild(std::make_unique<CErrorNode>(kStrNoSearchResultType));
+        AddDocChild(MakeErrorNode(kStrNoSearchResultType));
         return 0;
     }
     if (type == "$NOTEFILE") return AddDatabase(summary);
     if (type == "$DIR") {
         AddDirectory(summary);
     } else {
-        AddDocChild(std::make_unique<CErrorNode>(kStrUnknownDirectoryItem, type.c_str()));
+        AddDocChild(MakeErrorNode(kStrUnknownDirectoryItem, type.c_str()));
     }
     return 0;
 }
@@ -232,7 +232,7 @@ corvel::STATUS VNServerBase::AddDatabase(const corvel::ITEM_TABLE* summary) {
         char path[corvel::kMaxPath];
         if (const corvel::STATUS status =
                 corvel::BuildNetworkPath(nullptr, server_.c_str(), file.c_str(), path, sizeof path)) {
-            AddDocChild(std::make_unique<CErrorNode>(status, kStrCannotConstructPath));
+            AddDocChild(MakeErrorNode(status, kStrCannotConstructPath));
             return status;
         }
         source.path = path;

@@ -336,7 +336,7 @@ std::string VNDocument::WindowTitle(LabelNote& note) const {
         formLabel = VarsetToUtf8(form);
         status = LookupWindowTitle(database_.DatabaseHandle(), form, &context);
         if (corvel::StatusCode(status) == corvel::ERR_NO_SUCH_FORM)
-            return FormatText(kStrNoFormNamed, formLabel.c_str());
+            return FormatMessage(kStrNoFormNamed, formLabel.c_str());
     }
     std::string title;
     if (status == 0) status = note.Open(&handle);
@@ -344,7 +344,7 @@ std::string VNDocument::WindowTitle(LabelNote& note) const {
         if (context) {
             status = ComputeFormulaText(context, handle, &title);
         } else {
-            title = FormatText(kStrUntitledForm, formLabel.c_str());
+            title = FormatMessage(kStrUntitledForm, formLabel.c_str());
         }
     }
     if (ownFormula && context) corvel::StopFormulaCompute(context);
@@ -376,7 +376,7 @@ void VNDocument::AddChildren() {
         if (corvel::STATUS status =
                 corvel::OpenNoteExtended(database_.DatabaseHandle(), id_, options.openFlags, &note_)) {
             note_ = 0;
-            AddDocChild(std::make_unique<CErrorNode>(status, kStrCannotOpenNote));
+            AddDocChild(MakeErrorNode(status, kStrCannotOpenNote));
             return;
         }
         const Document* document = GetDocument();
@@ -389,13 +389,13 @@ void VNDocument::AddChildren() {
     const corvel::STATUS status = ScanItems(note_, &VNDocument::CallbackItemScan, this);
     const corvel::STATUS code = corvel::StatusCode(status);
     if (code != 0 && code != corvel::ERR_ITEM_NOT_FOUND && code != corvel::ERR_CANCELLED)
-        AddDocChild(std::make_unique<CErrorNode>(status, kStrCannotScanItems));
+        AddDocChild(MakeErrorNode(status, kStrCannotScanItems));
 }
 
 corvel::STATUS VNDocument::CallbackItemScan(void* node, const ItemScanInfo& item) {
     auto* self = static_cast<VNDocument*>(node);
     if (CheckCancel()) {
-        self->AddDocChild(std::make_unique<CErrorNode>(corvel::ERR_CANCELLED, kStrNone));
+        self->AddDocChild(MakeErrorNode(corvel::ERR_CANCELLED, kStrNone));
         return corvel::ERR_CANCELLED;
     }
     if (self->WantChild(kNodeItems)) {
@@ -461,7 +461,7 @@ VNProfileDocument::VNProfileDocument(DatabaseContext& database, std::string_view
 }
 
 std::string VNProfileDocument::ComputeLabel(const NoteOptions& /*options*/) {
-    return FormatText(kStrProfileLabel, VarsetToUtf8(profileName_).c_str(), VarsetToUtf8(userName_).c_str());
+    return FormatMessage(kStrProfileLabel, VarsetToUtf8(profileName_).c_str(), VarsetToUtf8(userName_).c_str());
 }
 
 void VNProfileDocument::Describe(CInfoWriter& writer) {

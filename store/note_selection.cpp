@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/message_format.h"
 #include "base/text.h"
 #include "corvel/conversions.h"
 #include "corvel/status.h"
@@ -99,12 +100,13 @@ std::string CNoteSelection::Label() const {
                           : documents                 ? NodeTypeName(kNodeDocumentSet)
                                                       : NodeTypeName(kNodeDeletionStubs);
     std::string conditions;
-    if (onlyModified)
-        conditions +=
-            FormatText(dateMode == kSinceDate ? kStrSelectionSince : kStrSelectionInTheLast, dateText.c_str());
-    if (!formula.empty()) conditions += FormatText(kStrSelectionMatching, formula.c_str());
-    std::string label = conditions.empty() ? FormatText(kStrSelectionAll, setName) : setName + conditions;
-    if (limit) label += FormatText(kStrSelectionAtMost, static_cast<unsigned long>(limitCount));
+    if (onlyModified) {
+        conditions += dateMode == kSinceDate ? FormatMessage(kStrSelectionSince, dateText.c_str())
+                                             : FormatMessage(kStrSelectionInTheLast, dateText.c_str());
+    }
+    if (!formula.empty()) conditions += FormatMessage(kStrSelectionMatching, formula.c_str());
+    std::string label = conditions.empty() ? FormatMessage(kStrSelectionAll, setName) : setName + conditions;
+    if (limit) label += FormatMessage(kStrSelectionAtMost, static_cast<unsigned long>(limitCount));
     return label;
 }
 

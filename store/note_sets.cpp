@@ -78,14 +78,14 @@ void VNDocSetBase::AddChildren() {
         search_.sinceFlag ? &search_.since : nullptr, &VNDocSetBase::CallbackVDBSearch, this, nullptr);
     // A stop (the user's, or the limit's) keeps what was found without a word.
     if (status != 0 && corvel::StatusCode(status) != corvel::ERR_CANCELLED)
-        AddDocChild(std::make_unique<CErrorNode>(status, kStrCannotSearchNotes));
+        AddDocChild(MakeErrorNode(status, kStrCannotSearchNotes));
 }
 
 corvel::STATUS VNDocSetBase::CallbackVDBSearch(void* node, const corvel::SEARCH_MATCH* match,
                                                const corvel::ITEM_TABLE* summary) {
     auto* self = static_cast<VNDocSetBase*>(node);
     if (CheckCancel()) {
-        self->AddDocChild(std::make_unique<CErrorNode>(corvel::ERR_CANCELLED, kStrNone));
+        self->AddDocChild(MakeErrorNode(corvel::ERR_CANCELLED, kStrNone));
         return corvel::ERR_CANCELLED;
     }
     if (self->search_.limit && self->matchesAdded_ >= self->search_.limitCount) return corvel::ERR_CANCELLED;
@@ -207,7 +207,7 @@ void VNNoteSelector::ApplySelection(const CNoteSelection& selection) {
 
 void VNNoteSelector::AddChildren() {
     if (!prepared_.Accepted()) {
-        AddDocChild(std::make_unique<CErrorNode>(prepared_.status, prepared_.message));
+        AddDocChild(MakeErrorNode(prepared_.status, RuntimeMessage{prepared_.message}));
         return;
     }
     VNDocSetBase::AddChildren();
@@ -228,7 +228,7 @@ VNDeletionStub::VNDeletionStub(const NoteOptions& options, const corvel::SEARCH_
 
 void VNDeletionStub::Relabel(const NoteOptions& options) {
     std::string label = NoteIdLabelPrefix(options, match_.ID.NoteID);
-    if (options.title) label += FormatText(kStrDeletedNote, LoadString(StubClassOf(class_).word));
+    if (options.title) label += FormatMessage(kStrDeletedNote, LoadString(StubClassOf(class_).word));
     SetLabel(label);
 }
 

@@ -149,19 +149,6 @@ corvel::STATUS StartFormulaFromHandle(corvel::FORMULAHANDLE formula, corvel::COM
     return status;
 }
 
-std::string FormatText(StringId format, ...) {
-    std::va_list args;
-    va_start(args, format);
-    std::va_list again;
-    va_copy(again, args);
-    const int n = std::vsnprintf(nullptr, 0, LoadString(format), args);
-    std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
-    if (n > 0) std::vsnprintf(text.data(), text.size() + 1, LoadString(format), again);
-    va_end(again);
-    va_end(args);
-    return text;
-}
-
 std::string NoteIdLabelPrefix(const NoteOptions& options, corvel::NOTEID id) {
     if (!options.noteId) return {};
     char text[16];
@@ -175,10 +162,6 @@ std::vector<std::uint8_t> NoteIdKey(corvel::NOTEID id) {
     return key;
 }
 
-std::string FailedLabel(corvel::STATUS status) {
-    char text[kMessageSize];
-    const std::size_t length = FormatStatusMessageRes(text, sizeof text, status, kStrLabelFailed);
-    return std::string(text, length);
-}
+std::string FailedLabel(corvel::STATUS status) { return StatusMessage(kMessageSize, status, kStrLabelFailed); }
 
 }  // namespace delvane

@@ -28,9 +28,6 @@ corvel::STATUS ComputeFormulaText(corvel::COMPUTEHANDLE context, corvel::NOTEHAN
 // A compiled formula in a memory handle, started as a computation.
 corvel::STATUS StartFormulaFromHandle(corvel::FORMULAHANDLE formula, corvel::COMPUTEHANDLE* context);
 
-// A string-table format filled with the arguments.
-std::string FormatText(StringId format, ...);
-
 // The start of a note's label: the note ID in hexadecimal with the
 // "NoteID" option, followed by ": " when "Title" is on too.
 std::string NoteIdLabelPrefix(const NoteOptions& options, corvel::NOTEID id);

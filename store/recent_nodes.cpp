@@ -10,7 +10,7 @@ namespace delvane {
 
 VNRecentList::VNRecentList(NodeType type, StringId label, const char* groupName, std::uint32_t hint)
     : CNoteNode(type), hint_(hint) {
-    SetLabelRes(label);
+    SetLabel(LoadString(label));
     SetGroupName(groupName);
     SetIcon(StoreNodeIcon(type));
 }

@@ -11,11 +11,9 @@
 namespace delvane {
 namespace {
 
-std::string Format(corvel::STATUS status, StringId message, const char* argument = nullptr) {
-    char text[500];
-    const std::size_t length = FormatStatusMessageRes(text, sizeof text, status, message, argument);
-    EXPECT_EQ(length, std::strlen(text));
-    return text;
+std::string Format(corvel::STATUS status, StringId message, const char* argument) {
+    const RuntimeMessage checked{message};
+    return argument ? StatusMessage(500, status, checked, argument) : StatusMessage(500, status, checked);
 }
 
 struct StatusCase {
@@ -66,20 +64,21 @@ TEST(StatusMessage, CutsToTheBufferAndNeverWritesPastIt) {
     char text[16];
     std::memset(text, 'x', sizeof text);
     // Our part, ": ", then the status text cut to what is left.
-    EXPECT_EQ(FormatStatusMessageRes(text, 12, corvel::ERR_NO_SUCH_FILE, kStrCannotOpenDatabase), 11u);
-    EXPECT_STREQ(text, "Couldn't op");
+    EXPECT_EQ(StatusMessage(12, corvel::ERR_NO_SUCH_FILE, kStrCannotOpenDatabase), "Couldn't op");
+    EXPECT_EQ(detail::FormatStatusMessageAny(text, 12, corvel::ERR_NO_SUCH_FILE, "abc"), 11u);
+    EXPECT_STREQ(text, "abc: File d");
     EXPECT_EQ(text[12], 'x');
 
-    EXPECT_EQ(FormatStatusMessage(text, 1, 0x8177, "abc"), 0u);
+    EXPECT_EQ(detail::FormatStatusMessageAny(text, 1, 0x8177, "abc"), 0u);
     EXPECT_STREQ(text, "");
 
     // A size of 0 leaves the buffer alone.
     std::memset(text, 'x', sizeof text);
-    EXPECT_EQ(FormatStatusMessage(text, 0, 0x0177, "abc"), 0u);
+    EXPECT_EQ(detail::FormatStatusMessageAny(text, 0, 0x0177, "abc"), 0u);
     EXPECT_EQ(text[0], 'x');
 
     // Room for the status part only partly: the fallback is cut too.
-    EXPECT_EQ(FormatStatusMessage(text, 5, 0x0177, nullptr), 4u);
+    EXPECT_EQ(detail::FormatStatusMessageAny(text, 5, 0x0177, nullptr), 4u);
     EXPECT_STREQ(text, "#01:");
 }
 

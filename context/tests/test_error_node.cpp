@@ -25,15 +25,15 @@ TEST(ErrorNode, CarriesTheMessageAndDescribesTheStatus) {
         const char* description;
     };
     Case cases[] = {
-        {std::make_unique<CErrorNode>(0x4177, kStrCannotOpenDatabase), "Couldn't open database: Server error: #01:77",
+        {MakeErrorNode(0x4177, kStrCannotOpenDatabase), "Couldn't open database: Server error: #01:77",
          "\n(error \n    (text \"Couldn't open database: Server error: #01:77\")\n    (package 0x100)\n"
          "    (number 119)\n    (flags Remote))\n"},
-        {std::make_unique<CErrorNode>(0xC000 | corvel::ERR_NOTE_NOT_FOUND, kStrNone), "(Server error: Note not found)",
+        {MakeErrorNode(0xC000 | corvel::ERR_NOTE_NOT_FOUND, kStrNone), "(Server error: Note not found)",
          "\n(error \n    (text \"(Server error: Note not found)\")\n    (package 0x200)\n    (number 16)\n"
          "    (flags Remote Displayed))\n"},
-        {std::make_unique<CErrorNode>(kStrCannotParsePath, "a!!b!!c"), "Couldn't parse a!!b!!c",
+        {MakeErrorNode(kStrCannotParsePath, "a!!b!!c"), "Couldn't parse a!!b!!c",
          "\n(error \n    (text \"Couldn't parse a!!b!!c\")\n    (package 0x0)\n    (number 0)\n    (flags 0))\n"},
-        {std::make_unique<CInfoNode>(kStrFoundOccurrences, 3, "abc"), "Found 3 occurrences of 'abc'",
+        {MakeInfoNode(kStrFoundOccurrences, 3, "abc"), "Found 3 occurrences of 'abc'",
          "\n(info \n    (text \"Found 3 occurrences of 'abc'\")\n    (package 0x0)\n    (number 0)\n    (flags 0))\n"},
     };
     for (Case& c : cases) {
@@ -48,9 +48,9 @@ TEST(ErrorNode, CarriesTheMessageAndDescribesTheStatus) {
 
 TEST(ErrorNode, LongMessagesAreCutToTheirBuffer) {
     const std::string path(600, 'p');
-    CErrorNode node(corvel::ERR_NO_SUCH_FILE, kStrCannotParsePath, path.c_str());
-    EXPECT_EQ(node.GetLabel().size(), 499u);
-    EXPECT_EQ(node.GetLabel().substr(0, 16), "Couldn't parse p");
+    const auto node = MakeErrorNode(corvel::ERR_NO_SUCH_FILE, kStrCannotParsePath, path.c_str());
+    EXPECT_EQ(node->GetLabel().size(), 499u);
+    EXPECT_EQ(node->GetLabel().substr(0, 16), "Couldn't parse p");
 }
 
 TEST(ReportStatus, ShowsAnErrorBoxThroughTheHost) {
@@ -59,13 +59,11 @@ TEST(ReportStatus, ShowsAnErrorBoxThroughTheHost) {
     InstallHost(&host);
     ReportStatus(corvel::ERR_NO_SUCH_FILE, kStrCannotOpenDatabase);
     ReportStatus(0, kStrBadCommandLine);
-    ReportStatusText(corvel::ERR_UNKNOWN_SERVER, "Cannot open %s!!%s", "srv", "db.vdb");
     InstallHost(nullptr);
     ReportStatus(0, kStrBadCommandLine);  // without a host: nowhere to show it, and no crash
     EXPECT_EQ(log.str(),
               "Error: Couldn't open database: File does not exist\n"
-              "Error: Something is wrong with the command line!\n"
-              "Error: Cannot open srv!!db.vdb: Server is not known to this client\n");
+              "Error: Something is wrong with the command line!\n");
 }
 
 TEST(VersionedEntry, LooksUpOnceTheLibraryIsInitialised) {

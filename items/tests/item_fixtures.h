@@ -44,7 +44,7 @@ public:
     bool IsExpandable() const override { return true; }
     void AddChildren() override {
         const corvel::STATUS status = ScanItems(note_, Callback, this);
-        if (status != 0) AddDocChild(std::make_unique<CErrorNode>(status, kStrCannotScanItems));
+        if (status != 0) AddDocChild(MakeErrorNode(status, kStrCannotScanItems));
     }
 
 private:
