@@ -2,6 +2,7 @@
 // item modification times.
 #include <cstring>
 
+#include "core/bytes.h"
 #include "core/memory.h"
 #include "corvel/database.h"
 #include "corvel/library.h"
@@ -129,19 +130,16 @@ STATUS LockItemDefTable(const void* locked, std::size_t size, ITEMDEFTABLE* tabl
     if (!locked || !table) return ERR_BAD_ARGUMENT;
     *table = ITEMDEFTABLE{};
     if (size < 4) return ERR_BAD_VALUE;
-    auto* data = static_cast<const std::uint8_t*>(locked);
-    std::uint32_t count;
-    std::memcpy(&count, data, 4);
+    detail::StoredReader entries(locked, size);
+    const std::uint32_t count = entries.U32At(0);
     // Every entry must lie inside the buffer.
     std::size_t offset = 4;
     for (std::uint32_t i = 0; i < count; ++i) {
-        if (size - offset < 4) return ERR_BAD_VALUE;
-        std::uint16_t length;
-        std::memcpy(&length, data + offset + 2, 2);
-        if (size - offset - 4 < length) return ERR_BAD_VALUE;
+        const std::uint16_t length = entries.U16At(offset + 2);
+        if (entries.Short() || !entries.Fits(offset + 4, length)) return ERR_BAD_VALUE;
         offset += 4 + length;
     }
-    *table = ITEMDEFTABLE{data, size, count};
+    *table = ITEMDEFTABLE{static_cast<const std::uint8_t*>(locked), size, count};
     return 0;
 }
 
@@ -151,14 +149,17 @@ STATUS GetItemDefEntry(const ITEMDEFTABLE& table, std::uint32_t index, std::uint
                        const char** name) {
     if (!table.data) return ERR_BAD_ARGUMENT;
     if (index >= table.count) return ERR_ITEM_NOT_FOUND;
+    // A locked table has every entry inside its buffer.
+    detail::StoredReader entries(table.data, table.size);
     std::size_t offset = 4;
     std::uint16_t length = 0;
     for (std::uint32_t i = 0;; ++i) {
-        std::memcpy(&length, table.data + offset + 2, 2);
+        length = entries.U16At(offset + 2);
         if (i == index) break;
         offset += 4 + length;
     }
-    if (type) std::memcpy(type, table.data + offset, 2);
+    if (entries.Short()) return ERR_BAD_VALUE;
+    if (type) *type = entries.U16At(offset);
     if (nameLength) *nameLength = length;
     if (name) *name = reinterpret_cast<const char*>(table.data + offset + 4);
     return 0;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/bytes.h"
 #include "core/memory.h"
 #include "corvel/database.h"
 #include "corvel/library.h"
@@ -15,10 +16,10 @@ namespace {
 // The ids of a table, or false for an invalid or malformed handle.
 bool TableIds(MEMHANDLE table, const NOTEID** ids, std::uint32_t* count) {
     const std::vector<std::uint8_t>* bytes = HandleBytes(table);
-    if (!bytes || bytes->size() < 4) return false;
-    std::uint32_t n;
-    std::memcpy(&n, bytes->data(), 4);
-    if ((bytes->size() - 4) / 4 < n) return false;
+    if (!bytes) return false;
+    StoredReader header(bytes->data(), bytes->size());
+    const std::uint32_t n = header.U32At(0);
+    if (header.Short() || (bytes->size() - 4) / 4 < n) return false;
     *ids = reinterpret_cast<const NOTEID*>(bytes->data() + 4);
     *count = n;
     return true;

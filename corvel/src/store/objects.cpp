@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/bytes.h"
 #include "core/memory.h"
 #include "corvel/library.h"
 #include "corvel/note.h"
@@ -119,12 +120,12 @@ STATUS ExtractAttachment(NOTEHANDLE note, BLOCKID item, const char* path, const 
     detail::ItemAccess access;
     if (STATUS s = detail::AccessItem(note, item, &access)) return s;
     const std::vector<std::uint8_t>& value = *access.value;
-    if (access.type != kTypeObject || value.size() < 2 + kObjectDescriptorSize) return ERR_NOT_A_FILE_OBJECT;
-    std::uint16_t typeWord;
-    std::uint32_t objectId;
-    std::memcpy(&typeWord, value.data() + 2, 2);
-    std::memcpy(&objectId, value.data() + 4, 4);
-    if ((typeWord & 0x0FFF) != kObjectFile || value.size() < 2 + kFileObjectSize) return ERR_NOT_A_FILE_OBJECT;
+    detail::StoredReader descriptor(value.data(), value.size());
+    const std::uint16_t typeWord = descriptor.U16At(2);
+    const std::uint32_t objectId = descriptor.U32At(4);
+    if (access.type != kTypeObject || descriptor.Short() || (typeWord & 0x0FFF) != kObjectFile ||
+        !descriptor.Fits(0, 2 + kFileObjectSize))
+        return ERR_NOT_A_FILE_OBJECT;
     detail::Database* db = nullptr;
     if (STATUS s = StoreOf(access.db, &db)) return s;
     sqlite3_blob* blob = nullptr;

@@ -32,17 +32,17 @@ private:
     std::size_t length_ = 0;
 };
 
-void AddNumber(Output& out, const std::uint8_t* p) {
-    double d;
-    std::memcpy(&d, p, 8);
+void AddNumber(Output& out, detail::StoredReader& value, std::size_t offset) {
+    const auto d = value.At<double>(offset);
+    if (value.Short()) return;
     char text[64];
     std::uint16_t n = 0;
     if (NumberToText(d, nullptr, text, sizeof text, &n) == 0) out.Add(text, n);
 }
 
-void AddTime(Output& out, const std::uint8_t* p) {
-    TIMEDATE td;
-    std::memcpy(&td, p, 8);
+void AddTime(Output& out, detail::StoredReader& value, std::size_t offset) {
+    const auto td = value.At<TIMEDATE>(offset);
+    if (value.Short()) return;
     char text[96];
     std::uint16_t n = 0;
     if (TimeDateToText(td, nullptr, text, sizeof text, &n) == 0) out.Add(text, n);
@@ -50,16 +50,16 @@ void AddTime(Output& out, const std::uint8_t* p) {
 
 // Lists of numbers or times: count L at 0, range count R at 2, L entries of
 // 8 bytes, then R pairs (shown as "a - b").
-void AddRangeList(Output& out, const std::uint8_t* v, std::uint32_t length, char separator,
-                  void (*add)(Output&, const std::uint8_t*)) {
-    if (length < 4) return;
-    std::size_t singles = detail::ReadU16(v), pairs = detail::ReadU16(v + 2);
-    std::size_t available = (length - 4) / 8;
+void AddRangeList(Output& out, detail::StoredReader value, char separator,
+                  void (*add)(Output&, detail::StoredReader&, std::size_t)) {
+    const std::size_t singles = value.U16At(0), pairs = value.U16At(2);
+    if (value.Short()) return;
+    const std::size_t available = (value.Size() - 4) / 8;
     bool first = true;
     for (std::size_t i = 0; i < singles + 2 * pairs && i < available; ++i) {
         bool pairEnd = i >= singles && (i - singles) % 2 == 1;
         if (!first) pairEnd ? out.Add(" - ", 3) : out.Add(separator);
-        add(out, v + 4 + 8 * i);
+        add(out, value, 4 + 8 * i);
         first = false;
     }
 }
@@ -116,14 +116,18 @@ std::uint16_t ItemValueToText(std::uint16_t type, const void* value, std::uint32
         }
         break;
     }
-    case kTypeNumber:
-        if (length >= 8) AddNumber(out, v);
+    case kTypeNumber: {
+        detail::StoredReader number(v, length);
+        AddNumber(out, number, 0);
         break;
-    case kTypeTime:
-        if (length >= 8) AddTime(out, v);
+    }
+    case kTypeTime: {
+        detail::StoredReader time(v, length);
+        AddTime(out, time, 0);
         break;
-    case kTypeNumberRange: AddRangeList(out, v, length, separator, AddNumber); break;
-    case kTypeTimeRange: AddRangeList(out, v, length, separator, AddTime); break;
+    }
+    case kTypeNumberRange: AddRangeList(out, detail::StoredReader(v, length), separator, AddNumber); break;
+    case kTypeTimeRange: AddRangeList(out, detail::StoredReader(v, length), separator, AddTime); break;
     case kTypeUserId:
         if (length >= 8) out.Add(reinterpret_cast<const char*>(v), length - 8);
         break;
