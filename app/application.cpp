@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/document.h"
+#include "base/engine_handles.h"
 #include "base/status_text.h"
 #include "base/strings.h"
 #include "context/report_status.h"
@@ -96,11 +97,8 @@ void Application::BroadcastHint(std::uint32_t hint) {
 std::uint16_t Application::ClientBuildNumber() {
     if (clientBuild_ || !libraryInitialised_) return clientBuild_;
     // The local machine's address book records the build of its client code.
-    corvel::DBHANDLE db = 0;
-    if (corvel::OpenDatabase("names.vdb", &db) == 0) {
-        corvel::GetServerBuildOfDatabase(db, &clientBuild_);
-        corvel::CloseDatabase(db);
-    }
+    OwnedDatabase db;
+    if (corvel::OpenDatabase("names.vdb", db.Receive()) == 0) corvel::GetServerBuildOfDatabase(db.Get(), &clientBuild_);
     return clientBuild_;
 }
 

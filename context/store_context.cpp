@@ -10,15 +10,13 @@ namespace delvane {
 corvel::STATUS CompiledFormula::Compile(std::string_view source, std::unique_ptr<CompiledFormula>* formula) {
     formula->reset();
     if (source.size() > 0xFFFF) return corvel::ERR_FORMULA_TOO_LONG;
-    corvel::FORMULAHANDLE handle = 0;
-    corvel::STATUS status = corvel::CompileFormula(source.data(), static_cast<std::uint16_t>(source.size()), &handle,
-                                                   nullptr, nullptr, nullptr, nullptr);
+    OwnedMemory handle;
+    corvel::STATUS status = corvel::CompileFormula(source.data(), static_cast<std::uint16_t>(source.size()),
+                                                   handle.Receive(), nullptr, nullptr, nullptr, nullptr);
     if (status) return status;
-    formula->reset(new CompiledFormula(handle));
+    formula->reset(new CompiledFormula(std::move(handle)));
     return 0;
 }
-
-CompiledFormula::~CompiledFormula() { corvel::FreeMemHandle(handle_); }
 
 corvel::STATUS NoteOptions::Load(const SettingsReader& settings) {
     auto flag = [&](const char* key, bool fallback) { return settings.GetInt(kSection, key, fallback ? 1 : 0) != 0; };

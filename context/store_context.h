@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/engine_handles.h"
 #include "corvel/types.h"
 #include "nodes/node_types.h"
 #include "nodes/settings.h"
@@ -23,14 +24,11 @@ public:
     // The compile status, and the compile error's own status when the
     // source has an error (then the returned status is that error too).
     static corvel::STATUS Compile(std::string_view source, std::unique_ptr<CompiledFormula>* formula);
-    ~CompiledFormula();
-    CompiledFormula(const CompiledFormula&) = delete;
-    CompiledFormula& operator=(const CompiledFormula&) = delete;
-    corvel::FORMULAHANDLE Handle() const { return handle_; }
+    corvel::FORMULAHANDLE Handle() const { return handle_.Get(); }
 
 private:
-    explicit CompiledFormula(corvel::FORMULAHANDLE handle) : handle_(handle) {}
-    corvel::FORMULAHANDLE handle_;
+    explicit CompiledFormula(OwnedMemory handle) : handle_(std::move(handle)) {}
+    OwnedMemory handle_;
 };
 
 // Note and item display options (settings section "Document Nodes").

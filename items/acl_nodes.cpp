@@ -5,6 +5,7 @@
 
 #include "base/status_text.h"
 #include "context/access_tables.h"
+#include "context/engine_call.h"
 #include "context/error_node.h"
 #include "corvel/conversions.h"
 #include "corvel/library.h"
@@ -62,33 +63,25 @@ VNAcl::VNAcl(corvel::DBHANDLE database) : CNoteNode(kNodeAccessControlList), dat
     SetIcon(kAclListIcon);
 }
 
-// The children hold the handle but do not use it while they are destroyed.
-VNAcl::~VNAcl() { ReleaseAcl(); }
-
-void VNAcl::ReleaseAcl() {
-    if (acl_) corvel::FreeMemHandle(acl_);
-    acl_ = 0;
-}
-
 bool VNAcl::Collapse() {
     if (!CNoteNode::Collapse()) return false;
-    ReleaseAcl();
+    acl_.Reset();
     return true;
 }
 
 void VNAcl::AddChildren() {
     if (!acl_) {
-        const corvel::STATUS status = corvel::ReadAcl(database_, &acl_);
+        const corvel::STATUS status = corvel::ReadAcl(database_, acl_.Receive());
         if (status != 0) {
-            acl_ = 0;
+            acl_.Reset();
             const bool none = corvel::StatusCode(status) == corvel::ERR_NOT_AVAILABLE;
             AddDocChild(none ? MakeErrorNode(status, kStrNoAcl) : MakeErrorNode(status, kStrCannotReadAcl));
             return;
         }
     }
-    if (IsTypeListed(kNodeAclInfo)) AddDocChild(std::make_unique<VNAclInfo>(acl_));
+    if (IsTypeListed(kNodeAclInfo)) AddDocChild(std::make_unique<VNAclInfo>(acl_.Get()));
     std::fill(std::begin(privilegesInUse_), std::end(privilegesInUse_), std::uint8_t{0});
-    const corvel::STATUS status = corvel::EnumAclEntries(acl_, CallbackACLEnumEntries, this);
+    const corvel::STATUS status = corvel::EnumAclEntries(acl_.Get(), CallbackACLEnumEntries, this);
     if (status == corvel::ERR_CANCELLED) return;
     if (status != 0) {
         // The entries found so far stay; the roles would miss privileges.
@@ -107,7 +100,7 @@ corvel::STATUS VNAcl::CallbackACLEnumEntries(void* context, const char* name, st
         return cancelled;
     }
     if (node->WantChild(kNodeAclEntries)) {
-        node->AddDocChild(std::make_unique<VNAclEntry>(node->acl_, name, accessLevel, privileges, accessFlags));
+        node->AddDocChild(std::make_unique<VNAclEntry>(node->acl_.Get(), name, accessLevel, privileges, accessFlags));
     }
     for (std::size_t i = 0; i < corvel::kAclPrivilegeBytes; ++i) node->privilegesInUse_[i] |= privileges[i];
     return 0;
@@ -118,12 +111,12 @@ void VNAcl::AddRoles() {
         if (number < kFirstRole && !HasPrivilege(privilegesInUse_, number)) continue;
         char name[kPrivilegeNameSize] = {};
         const corvel::STATUS status =
-            corvel::GetAclPrivilegeName(acl_, static_cast<std::uint16_t>(number), name, sizeof name);
+            corvel::GetAclPrivilegeName(acl_.Get(), static_cast<std::uint16_t>(number), name, sizeof name);
         if (corvel::StatusCode(status) == corvel::ERR_NO_SUCH_PRIVILEGE) continue;
         if (status == 0 && name[0] == '\0') continue;
         if (WantChild(kNodeRoles)) {
             const std::string label = status != 0 ? StatusMessage(sizeof name, status, kStrPrivilegeNameFailed) : name;
-            AddDocChild(std::make_unique<VNAclRole>(acl_, static_cast<std::uint16_t>(number), label.c_str()));
+            AddDocChild(std::make_unique<VNAclRole>(acl_.Get(), static_cast<std::uint16_t>(number), label.c_str()));
         }
     }
 }
@@ -138,44 +131,33 @@ VNAclInfo::VNAclInfo(corvel::MEMHANDLE acl) : CNoteNode(kNodeAclInfo), acl_(acl)
 
 void VNAclInfo::Describe(CInfoWriter& writer) {
     std::uint32_t flags = 0;
-    corvel::STATUS status = corvel::GetAclFlags(acl_, &flags);
-    if (status != 0) {
-        writer.AddErrorField("flags", status, kStrNoAclFlags);
-    } else {
-        writer.AddFlagsField("flags", flags, kAclFlags);
-    }
+    DescribeCall(
+        writer, corvel::GetAclFlags(acl_, &flags), [&] { writer.AddFlagsField("flags", flags, kAclFlags); }, "flags",
+        kStrNoAclFlags);
 
     char server[kAdminServerSize] = {};
-    status = corvel::GetAclAdminServer(acl_, server, sizeof server);
-    if (status != 0) {
-        writer.AddErrorField("admin-server", status, kStrNoAdminServer);
-    } else {
-        writer.AddStringField("admin-server", server);
-    }
+    DescribeCall(
+        writer, corvel::GetAclAdminServer(acl_, server, sizeof server),
+        [&] { writer.AddStringField("admin-server", server); }, "admin-server", kStrNoAdminServer);
 
-    corvel::MEMHANDLE history = 0;
+    OwnedMemory history;
     std::uint16_t count = 0;
-    status = corvel::GetAclHistory(acl_, &history, &count);
-    if (status != 0) {
-        writer.AddErrorField("history", status, kStrNoAclHistory);
-    } else if (count != 0) {
-        if (const auto* text = static_cast<const char*>(corvel::LockMemHandle(history))) {
+    DescribeCall(
+        writer, corvel::GetAclHistory(acl_, history.Receive(), &count),
+        [&] {
+            const LockedBytes locked(history.Get());
+            if (count == 0 || !locked.IsLocked()) return;
             // The texts lie back to back; none is read past the handle's end.
-            const std::string_view all(text, corvel::GetMemHandleSize(history));
+            ByteCursor texts = locked.Cursor();
             writer.BeginField("history");
             writer.BeginList();
-            std::size_t offset = 0;
-            for (std::uint16_t i = 0; i < count && offset < all.size(); ++i) {
-                const std::size_t end = std::min(all.find('\0', offset), all.size());
-                writer.WriteString(all.substr(offset, end - offset), kDoubleQuotes, false);
+            for (std::uint16_t i = 0; i < count && texts.Remaining() > 0; ++i) {
+                writer.WriteString(texts.TakeTerminatedText(), kDoubleQuotes, false);
                 writer.EndListItem();
-                offset = end + 1;
             }
             writer.EndField();
-            corvel::UnlockMemHandle(history);
-        }
-    }
-    if (history) corvel::FreeMemHandle(history);
+        },
+        "history", kStrNoAclHistory);
 }
 
 // ---- Entries ------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/engine_handles.h"
 #include "corvel/acl.h"
 #include "corvel/types.h"
 #include "nodes/tree_node.h"
@@ -18,7 +19,6 @@ using AclPrivileges = std::uint8_t[corvel::kAclPrivilegeBytes];
 class VNAcl : public CNoteNode {
 public:
     explicit VNAcl(corvel::DBHANDLE database);
-    ~VNAcl() override;
 
     bool IsExpandable() const override { return true; }
     // Reads the ACL on the first expansion after creation or a collapse.
@@ -33,10 +33,10 @@ public:
 
 private:
     void AddRoles();
-    void ReleaseAcl();
 
     corvel::DBHANDLE database_;
-    corvel::MEMHANDLE acl_ = 0;
+    // Freed before the children go, which hold it but do not use it then.
+    OwnedMemory acl_;
     AclPrivileges privilegesInUse_{};
 };
 

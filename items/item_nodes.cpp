@@ -144,19 +144,14 @@ std::string OneLineLabelText(std::string_view text) {
 // ---- VNItem ------------------------------------------------------------------------
 
 VNItem::Value::Value(const VNItem& item) : pool_(item.value_.pool) {
-    const auto* base = static_cast<const std::uint8_t*>(corvel::LockMemHandle(pool_));
-    if (!base) return;
+    if (!pool_.IsLocked()) return;
     // The value after its type word, never past the end of the memory it lies in.
-    const std::size_t size = corvel::GetMemHandleSize(pool_);
-    const std::size_t start = std::min<std::size_t>(std::size_t{item.value_.block} + sizeof(std::uint16_t), size);
-    bytes_ = base + start;
-    const std::size_t stored =
-        item.valueLength_ >= sizeof(std::uint16_t) ? item.valueLength_ - sizeof(std::uint16_t) : 0;
-    length_ = static_cast<std::uint32_t>(std::min(stored, size - start));
-}
-
-VNItem::Value::~Value() {
-    if (bytes_) corvel::UnlockMemHandle(pool_);
+    ByteCursor stored = pool_.Cursor().From(item.value_.block);
+    stored.Skip(sizeof(std::uint16_t));
+    const std::span<const std::uint8_t> value =
+        stored.TakeBytes(item.valueLength_ >= sizeof(std::uint16_t) ? item.valueLength_ - sizeof(std::uint16_t) : 0);
+    bytes_ = value.data();
+    length_ = static_cast<std::uint32_t>(value.size());
 }
 
 VNItem::VNItem(NoteContext& note, const ItemScanInfo& item)
@@ -289,15 +284,17 @@ void VNItem::DescribeCharacterFlags(CInfoWriter& writer, const Value& value) con
 
 void VNItem::Describe(CInfoWriter& writer) {
     writer.AddStringField("name", name_);
-    writer.AddFlagsField("type", type_, ItemTypeSymbols());
+    writer.At({0, sizeof(std::uint16_t)}).AddFlagsField("type", type_, ItemTypeSymbols());
     writer.AddFlagsField("class", type_ & kTypeClassMask, ItemClassSymbols());
     writer.AddFlagsField("flags", flags_, ItemFlagSymbols());
     if (OptionsOf(*this).showItemMod) DescribeModifiedTime(writer);
     const Value value(*this);
     writer.AddUnsignedLongField("length", value.Length());
-    const std::int32_t consumed = DescribeItemValue(writer, "value", type_, value.Bytes(), value.Length());
+    // Byte ranges count from the start of the stored value, its type word at 0.
+    const ByteCursor bytes(value.Bytes(), value.Length(), sizeof(std::uint16_t));
+    const std::int32_t consumed = DescribeItemValue(writer, "value", type_, bytes);
     DescribeCharacterFlags(writer, value);
-    DescribeUnconsumed(writer, value.Bytes(), value.Length(), consumed);
+    DescribeUnconsumed(writer, bytes, consumed);
 }
 
 // ---- Subclasses ---------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/engine_handles.h"
 #include "context/item_factories.h"
 #include "corvel/types.h"
 #include "nodes/info_writer.h"
@@ -48,15 +49,12 @@ public:
     class Value {
     public:
         explicit Value(const VNItem& item);
-        ~Value();
-        Value(const Value&) = delete;
-        Value& operator=(const Value&) = delete;
         // Null when the value could not be locked (then Length() is 0).
         const std::uint8_t* Bytes() const { return bytes_; }
         std::uint32_t Length() const { return length_; }
 
     private:
-        corvel::MEMHANDLE pool_;
+        LockedBytes pool_;
         const std::uint8_t* bytes_ = nullptr;
         std::uint32_t length_ = 0;
     };

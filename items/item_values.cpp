@@ -1,98 +1,88 @@
 #include "items/item_values.h"
 
-#include <algorithm>
+#include <limits>
 #include <string_view>
 
-#include "base/byte_reader.h"
 #include "corvel/types.h"
-#include "items/value_reader.h"
 #include "nodes/value_layouts.h"
 
 namespace delvane {
 namespace {
 
-constexpr std::uint32_t kTimeDateSize = sizeof(corvel::TIMEDATE);
-constexpr std::uint32_t kNumberSize = sizeof(double);
-constexpr std::uint32_t kLicenceSize = 8;
-constexpr std::uint32_t kListCountSize = 2;
+constexpr std::size_t kLicenceSize = 8;
 
-// A decoder of one value layout: the field name, the value bytes and their
-// count; answers the bytes consumed.
-using ValueDecoder = std::int32_t (*)(CInfoWriter& writer, const char* name, const std::uint8_t* data,
-                                      std::uint32_t length);
-
-std::int32_t ConsumeAll(CInfoWriter& /*writer*/, const char* /*name*/, const std::uint8_t* /*data*/,
-                        std::uint32_t length) {
-    return ClampCount(length);
+// A byte count as the decoders answer it (a signed 32-bit count).
+std::int32_t ClampCount(std::size_t count) {
+    constexpr auto kMax = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
+    return static_cast<std::int32_t>(count < kMax ? count : kMax);
 }
 
-std::int32_t DescribeText(CInfoWriter& writer, const char* name, const std::uint8_t* data, std::uint32_t length) {
-    writer.AddStringField(name, std::string_view(reinterpret_cast<const char*>(data), length));
-    return ClampCount(length);
+// A decoder of one value layout: the field name and the value; it reads the
+// value through the cursor, which then knows the bytes consumed.
+using ValueDecoder = void (*)(CInfoWriter& writer, const char* name, ByteCursor& value);
+
+void ConsumeAll(CInfoWriter& /*writer*/, const char* /*name*/, ByteCursor& value) { value.TakeRest(); }
+
+void DescribeText(CInfoWriter& writer, const char* name, ByteCursor& value) {
+    const std::string_view text = value.TakeText(value.Remaining());
+    writer.At(value.LastRange()).AddStringField(name, text);
 }
 
-std::int32_t DescribeTextList(CInfoWriter& writer, const char* name, const std::uint8_t* data, std::uint32_t length) {
-    return ClampCount(writer.AddTextListField(name, data, length));
+void DescribeTextList(CInfoWriter& writer, const char* name, ByteCursor& value) {
+    writer.AddTextListField(name, value);
 }
 
-std::int32_t DescribeNumber(CInfoWriter& writer, const char* name, const std::uint8_t* data, std::uint32_t length) {
-    if (length < kNumberSize) return DescribeShortValue(writer, name, data, length, kNumberSize);
-    writer.AddNumberField(name, ReadDouble(data));
-    return kNumberSize;
+void DescribeNumber(CInfoWriter& writer, const char* name, ByteCursor& value) {
+    const double number = value.TakeDouble();
+    if (!DescribeShortValue(writer, name, value)) writer.At(value.LastRange()).AddNumberField(name, number);
 }
 
-std::int32_t DescribeNumberRange(CInfoWriter& writer, const char* name, const std::uint8_t* data,
-                                 std::uint32_t length) {
+void DescribeNumberRange(CInfoWriter& writer, const char* name, ByteCursor& value) {
     // The range pairs after the numbers are left to "remaining-data".
-    return ClampCount(writer.AddNumberListField(name, data, length));
+    writer.AddNumberListField(name, value);
 }
 
-std::int32_t DescribeTime(CInfoWriter& writer, const char* name, const std::uint8_t* data, std::uint32_t length) {
-    if (length < kTimeDateSize) return DescribeShortValue(writer, name, data, length, kTimeDateSize);
-    writer.AddTimeDateField(name, ReadPacked<corvel::TIMEDATE>(data));
-    return kTimeDateSize;
+void DescribeTime(CInfoWriter& writer, const char* name, ByteCursor& value) {
+    const auto time = value.Take<corvel::TIMEDATE>();
+    if (!DescribeShortValue(writer, name, value)) writer.At(value.LastRange()).AddTimeDateField(name, time);
 }
 
-std::int32_t DescribeTimeRange(CInfoWriter& writer, const char* name, const std::uint8_t* data, std::uint32_t length) {
-    return ClampCount(writer.AddTimeListField(name, data, length));
+void DescribeTimeRange(CInfoWriter& writer, const char* name, ByteCursor& value) {
+    writer.AddTimeListField(name, value);
 }
 
-std::int32_t DescribeFormula(CInfoWriter& writer, const char* name, const std::uint8_t* data, std::uint32_t length) {
-    writer.AddFormulaField(name, data, length);
-    return ClampCount(length);
+void DescribeFormula(CInfoWriter& writer, const char* name, ByteCursor& value) {
+    const std::span<const std::uint8_t> formula = value.TakeRest();
+    writer.At(value.LastRange()).AddFormulaField(name, formula.data(), formula.size());
 }
 
 // The user name, then the licence identifier; the caller's field name is
 // not used, the two parts have names of their own.
-std::int32_t DescribeUserId(CInfoWriter& writer, const char* name, const std::uint8_t* data, std::uint32_t length) {
-    if (length < kLicenceSize) return DescribeShortValue(writer, name, data, length, kLicenceSize);
-    const std::uint32_t nameLength = length - kLicenceSize;
-    writer.AddStringField("user-name", std::string_view(reinterpret_cast<const char*>(data), nameLength));
-    writer.AddUninterpretedField("license", data + nameLength, kLicenceSize);
-    return ClampCount(length);
+void DescribeUserId(CInfoWriter& writer, const char* name, ByteCursor& value) {
+    if (value.Remaining() < kLicenceSize) {
+        value.Skip(kLicenceSize);
+        DescribeShortValue(writer, name, value);
+        return;
+    }
+    const std::string_view userName = value.TakeText(value.Remaining() - kLicenceSize);
+    writer.At(value.LastRange()).AddStringField("user-name", userName);
+    const std::span<const std::uint8_t> licence = value.TakeBytes(kLicenceSize);
+    writer.At(value.LastRange()).AddUninterpretedField("license", licence.data(), licence.size());
 }
 
-std::int32_t DescribeNoteRefList(CInfoWriter& writer, const char* name, const std::uint8_t* data,
-                                 std::uint32_t length) {
-    return ClampCount(writer.AddUnidListField(name, data, length));
+void DescribeNoteRefList(CInfoWriter& writer, const char* name, ByteCursor& value) {
+    writer.AddUnidListField(name, value);
 }
 
-std::int32_t DescribeNoteLinkList(CInfoWriter& writer, const char* name, const std::uint8_t* data,
-                                  std::uint32_t length) {
-    if (length < kListCountSize) return DescribeShortValue(writer, name, data, length, kListCountSize);
-    const std::uint32_t count = ReadU16(data);
-    const std::uint32_t needed = kListCountSize + count * sizeof(NoteLink);
+void DescribeNoteLinkList(CInfoWriter& writer, const char* name, ByteCursor& value) {
+    const std::uint16_t count = value.TakeU16();
+    if (DescribeShortValue(writer, name, value)) return;
     writer.BeginField(name);
-    for (std::uint32_t offset = kListCountSize; offset + sizeof(NoteLink) <= std::min(needed, length);
-         offset += sizeof(NoteLink)) {
-        writer.AddNoteLinkField("notelink", ReadPacked<NoteLink>(data + offset));
+    for (std::uint16_t i = 0; i < count; ++i) {
+        const auto link = value.Take<NoteLink>();
+        if (!value.Overran()) writer.At(value.LastRange()).AddNoteLinkField("notelink", link);
     }
     writer.EndField();
-    return ClampCount(needed);
-}
-
-std::int32_t DescribeObject(CInfoWriter& writer, const char* /*name*/, const std::uint8_t* data, std::uint32_t length) {
-    return DescribeObjectDescriptor(writer, data, length);
 }
 
 struct DecoderRow {
@@ -114,7 +104,7 @@ constexpr DecoderRow kDecoders[] = {
     {corvel::kTypeUserId, DescribeUserId},
     {corvel::kTypeNoteRefList, DescribeNoteRefList},
     {corvel::kTypeNoteLinkList, DescribeNoteLinkList},
-    {corvel::kTypeObject, DescribeObject},
+    {corvel::kTypeObject, DescribeObjectDescriptor},
     // Record streams: their records are the item's children.
     {corvel::kTypeComposite, ConsumeAll},
     {kTypeQuery, ConsumeAll},
@@ -125,22 +115,34 @@ constexpr DecoderRow kDecoders[] = {
 
 }  // namespace
 
-std::int32_t DescribeItemValue(CInfoWriter& writer, const char* name, std::uint16_t type, const void* value,
-                               std::uint32_t length) {
+bool DescribeShortValue(CInfoWriter& writer, const char* name, const ByteCursor& value, std::size_t from) {
+    if (!value.Overran()) return false;
+    const ByteCursor shown = value.From(from);
+    if (shown.Size() > 0) {
+        writer.At({shown.Offset(), shown.Size()}).AddUninterpretedField(name, shown.Bytes().data(), shown.Size());
+    }
+    return true;
+}
+
+std::int32_t DescribeItemValue(CInfoWriter& writer, const char* name, std::uint16_t type, ByteCursor value) {
     for (const DecoderRow& row : kDecoders) {
-        if (row.type == type) return row.decode(writer, name, static_cast<const std::uint8_t*>(value), length);
+        if (row.type != type) continue;
+        row.decode(writer, name, value);
+        return ClampCount(value.Needed());
     }
     return 0;
 }
 
-void DescribeUnconsumed(CInfoWriter& writer, const void* value, std::uint32_t length, std::int32_t consumed) {
+void DescribeUnconsumed(CInfoWriter& writer, ByteCursor value, std::int32_t consumed) {
     if (consumed < 0) return;
-    const auto used = static_cast<std::uint32_t>(consumed);
-    if (used < length) {
+    const auto used = static_cast<std::size_t>(consumed);
+    if (used < value.Size()) {
+        value.Skip(used);
+        const std::span<const std::uint8_t> rest = value.TakeRest();
         writer.EndLine();
-        writer.AddUninterpretedField("remaining-data", static_cast<const std::uint8_t*>(value) + used, length - used);
-    } else if (used > length) {
-        writer.CommentRes(kStrItemReadTooMuch, static_cast<int>(used - length));
+        writer.At(value.LastRange()).AddUninterpretedField("remaining-data", rest.data(), rest.size());
+    } else if (used > value.Size()) {
+        writer.CommentRes(kStrItemReadTooMuch, static_cast<int>(used - value.Size()));
     }
 }
 

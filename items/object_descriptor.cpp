@@ -1,13 +1,11 @@
 // The object descriptor of Object items, with the file object of
 // attachments and the extensions that some hosts add after the file name.
-#include <algorithm>
 #include <string_view>
 
-#include "base/byte_reader.h"
 #include "corvel/object.h"
+#include "corvel/types.h"
 #include "items/item_values.h"
 #include "items/object_nodes.h"
-#include "items/value_reader.h"
 
 namespace delvane {
 namespace {
@@ -16,8 +14,18 @@ constexpr std::uint16_t kObjectTypeMask = 0x0FFF;
 constexpr std::uint16_t kObjectFlagMask = 0xF000;
 constexpr std::uint16_t kHostMac = 0x200;
 constexpr std::uint16_t kHostHpfs = 0x400;
-constexpr std::uint32_t kMacExtensionSize = 22;
-constexpr std::uint32_t kHpfsExtensionSize = 12;
+constexpr std::size_t kMacExtensionSize = 22;
+constexpr std::size_t kHpfsExtensionSize = 12;
+
+// The fields of a file object, by their offsets in the value.
+constexpr std::size_t kNameLengthOffset = 6;
+constexpr std::size_t kHostTypeOffset = 8;
+constexpr std::size_t kCompressionOffset = 10;
+constexpr std::size_t kAttributesOffset = 12;
+constexpr std::size_t kFileFlagsOffset = 14;
+constexpr std::size_t kSizeOffset = 16;
+constexpr std::size_t kCreatedOffset = 20;
+constexpr std::size_t kModifiedOffset = 28;
 
 constexpr SymbolEntry kObjectTypes[] = {
     FieldSymbol(kObjectTypeMask, 0, "File"),
@@ -56,35 +64,46 @@ constexpr SymbolEntry kFileFlags[] = {
     FieldSymbol(0x38, 0x20, "EncExtension"),
 };
 
-std::string_view TextAt(const std::uint8_t* data, std::uint32_t length) {
-    return std::string_view(reinterpret_cast<const char*>(data), length);
+// A word at a known offset of the file object, named through its table.
+void AddWordField(CInfoWriter& writer, ByteCursor& value, std::size_t offset, const char* name, SymbolTable table) {
+    const std::uint16_t word = value.U16At(offset);
+    writer.At(value.LastRange()).AddFlagsField(name, word, table);
 }
 
 // The 22 bytes after the file name of a Mac file.
-void DescribeMacExtension(CInfoWriter& writer, const std::uint8_t* ext) {
+void DescribeMacExtension(CInfoWriter& writer, ByteCursor& ext) {
     writer.BeginField("mac-ext");
-    writer.AddStringField("file-creator", TextAt(ext, 4));
-    writer.AddStringField("file-type", TextAt(ext + 4, 4));
-    writer.AddUnsignedLongField("resources-start", ReadU32(ext + 8));
-    writer.AddUnsignedLongField("resources-len", ReadU32(ext + 12));
-    writer.AddFlagsField("compression-type", ReadU16(ext + 16), kCompressions);
-    writer.AddDwordField("spare", ReadU32(ext + 18));
+    const std::string_view creator = ext.TakeText(4);
+    writer.At(ext.LastRange()).AddStringField("file-creator", creator);
+    const std::string_view type = ext.TakeText(4);
+    writer.At(ext.LastRange()).AddStringField("file-type", type);
+    const std::uint32_t resourcesStart = ext.TakeU32();
+    writer.At(ext.LastRange()).AddUnsignedLongField("resources-start", resourcesStart);
+    const std::uint32_t resourcesLength = ext.TakeU32();
+    writer.At(ext.LastRange()).AddUnsignedLongField("resources-len", resourcesLength);
+    const std::uint16_t compression = ext.TakeU16();
+    writer.At(ext.LastRange()).AddFlagsField("compression-type", compression, kCompressions);
+    const std::uint32_t spare = ext.TakeU32();
+    writer.At(ext.LastRange()).AddDwordField("spare", spare);
     writer.EndField();
 }
 
 // The 12 bytes after the file name of an HPFS file.
-void DescribeHpfsExtension(CInfoWriter& writer, const std::uint8_t* ext) {
+void DescribeHpfsExtension(CInfoWriter& writer, ByteCursor& ext) {
     writer.BeginField("hpfs-ext");
-    writer.AddUnsignedLongField("ea-start", ReadU32(ext));
-    writer.AddUnsignedLongField("ea-len", ReadU32(ext + 4));
-    writer.AddDwordField("spare", ReadU32(ext + 8));
+    const std::uint32_t eaStart = ext.TakeU32();
+    writer.At(ext.LastRange()).AddUnsignedLongField("ea-start", eaStart);
+    const std::uint32_t eaLength = ext.TakeU32();
+    writer.At(ext.LastRange()).AddUnsignedLongField("ea-len", eaLength);
+    const std::uint32_t spare = ext.TakeU32();
+    writer.At(ext.LastRange()).AddDwordField("spare", spare);
     writer.EndField();
 }
 
 struct HostExtension {
     std::uint16_t hostType;
-    std::uint32_t size;
-    void (*describe)(CInfoWriter& writer, const std::uint8_t* ext);
+    std::size_t size;
+    void (*describe)(CInfoWriter& writer, ByteCursor& ext);
 };
 
 constexpr HostExtension kHostExtensions[] = {
@@ -92,59 +111,63 @@ constexpr HostExtension kHostExtensions[] = {
     {kHostHpfs, kHpfsExtensionSize, DescribeHpfsExtension},
 };
 
-}  // namespace
-
-ObjectDescriptorView ReadObjectDescriptor(const void* value, std::uint32_t length) {
-    const auto* data = static_cast<const std::uint8_t*>(value);
-    ObjectDescriptorView view;
-    if (length < corvel::kObjectDescriptorSize) return view;
-    view.present = true;
-    view.objectType = ReadU16(data) & kObjectTypeMask;
-    view.objectId = ReadU32(data + 2);
-    if (view.objectType != corvel::kObjectFile || length < corvel::kFileObjectSize) return view;
-    const std::uint32_t nameLength = ReadU16(data + 6);
-    view.fileName = TextAt(data + corvel::kFileObjectSize,
-                           std::min(nameLength, length - static_cast<std::uint32_t>(corvel::kFileObjectSize)));
-    return view;
-}
-
-std::int32_t DescribeObjectDescriptor(CInfoWriter& writer, const void* value, std::uint32_t length) {
-    const auto* data = static_cast<const std::uint8_t*>(value);
-    if (length < corvel::kObjectDescriptorSize) {
-        return DescribeShortValue(writer, "object-descriptor", data, length, corvel::kObjectDescriptorSize);
-    }
-    const std::uint16_t typeAndFlags = ReadU16(data);
-    writer.BeginField("object-descriptor");
-    writer.AddFlagsField("type", typeAndFlags & kObjectTypeMask, kObjectTypes);
-    writer.AddFlagsField("flags", typeAndFlags & kObjectFlagMask, kObjectFlags);
-    writer.AddHexLongField("rrv", ReadU32(data + 2));
-    writer.EndField();
-    if ((typeAndFlags & kObjectTypeMask) != corvel::kObjectFile) return corvel::kObjectDescriptorSize;
-
-    if (length < corvel::kFileObjectSize) {
-        return DescribeShortValue(writer, "file-object", data + corvel::kObjectDescriptorSize,
-                                  length - corvel::kObjectDescriptorSize, corvel::kFileObjectSize);
-    }
-    const std::uint32_t nameLength = ReadU16(data + 6);
-    const std::uint16_t hostType = ReadU16(data + 8);
-    std::uint32_t consumed = corvel::kFileObjectSize + nameLength;
+// The file object after the descriptor: fixed fields at known offsets of
+// the value, the name, and the extension of some hosts.
+void DescribeFileObject(CInfoWriter& writer, ByteCursor& value) {
+    value.Skip(corvel::kFileObjectSize - corvel::kObjectDescriptorSize);
+    if (DescribeShortValue(writer, "file-object", value, corvel::kObjectDescriptorSize)) return;
+    const std::uint16_t nameLength = value.U16At(kNameLengthOffset);
+    const std::uint16_t hostType = value.U16At(kHostTypeOffset);
     writer.BeginField("file-object");
-    writer.AddStringField("file-name", ReadObjectDescriptor(data, length).fileName);
-    writer.AddFlagsField("host-type", hostType, kHostTypes);
-    writer.AddFlagsField("compression-type", ReadU16(data + 10), kCompressions);
-    writer.AddFlagsField("attributes", ReadU16(data + 12), kFileAttributes);
-    writer.AddFlagsField("flags", ReadU16(data + 14), kFileFlags);
-    writer.AddUnsignedLongField("size", ReadU32(data + 16));
-    writer.AddTimeDateField("created", ReadPacked<corvel::TIMEDATE>(data + 20));
-    writer.AddTimeDateField("modified", ReadPacked<corvel::TIMEDATE>(data + 28));
+    const std::string_view fileName = value.TakeText(nameLength);
+    writer.At(value.LastRange()).AddStringField("file-name", fileName);
+    AddWordField(writer, value, kHostTypeOffset, "host-type", kHostTypes);
+    AddWordField(writer, value, kCompressionOffset, "compression-type", kCompressions);
+    AddWordField(writer, value, kAttributesOffset, "attributes", kFileAttributes);
+    AddWordField(writer, value, kFileFlagsOffset, "flags", kFileFlags);
+    const std::uint32_t size = value.U32At(kSizeOffset);
+    writer.At(value.LastRange()).AddUnsignedLongField("size", size);
+    const auto created = value.At<corvel::TIMEDATE>(kCreatedOffset);
+    writer.At(value.LastRange()).AddTimeDateField("created", created);
+    const auto modified = value.At<corvel::TIMEDATE>(kModifiedOffset);
+    writer.At(value.LastRange()).AddTimeDateField("modified", modified);
     for (const HostExtension& extension : kHostExtensions) {
         if (extension.hostType != hostType) continue;
         // An extension cut short is not read; the caller reports the bytes it lacks.
-        if (consumed + extension.size <= length) extension.describe(writer, data + consumed);
-        consumed += extension.size;
+        ByteCursor ext = value.Sub(extension.size);
+        if (!value.Overran()) extension.describe(writer, ext);
     }
     writer.EndField();
-    return ClampCount(consumed);
+}
+
+}  // namespace
+
+ObjectDescriptorView ReadObjectDescriptor(const void* data, std::uint32_t length) {
+    ByteCursor value(data, length);
+    ObjectDescriptorView view;
+    view.objectType = value.TakeU16() & kObjectTypeMask;
+    view.objectId = value.TakeU32();
+    if (value.Overran()) return {};
+    view.present = true;
+    if (view.objectType != corvel::kObjectFile) return view;
+    const std::uint16_t nameLength = value.U16At(kNameLengthOffset);
+    value.Skip(corvel::kFileObjectSize - corvel::kObjectDescriptorSize);
+    if (!value.Overran()) view.fileName = value.TakeText(nameLength);
+    return view;
+}
+
+void DescribeObjectDescriptor(CInfoWriter& writer, const char* /*name*/, ByteCursor& value) {
+    const std::size_t start = value.Offset();
+    const std::uint16_t typeAndFlags = value.TakeU16();
+    const ByteRange typeRange = value.LastRange();
+    const std::uint32_t rrv = value.TakeU32();
+    if (DescribeShortValue(writer, "object-descriptor", value)) return;
+    writer.At(value.RangeFrom(start)).BeginField("object-descriptor");
+    writer.At(typeRange).AddFlagsField("type", typeAndFlags & kObjectTypeMask, kObjectTypes);
+    writer.At(typeRange).AddFlagsField("flags", typeAndFlags & kObjectFlagMask, kObjectFlags);
+    writer.At(value.LastRange()).AddHexLongField("rrv", rrv);
+    writer.EndField();
+    if ((typeAndFlags & kObjectTypeMask) == corvel::kObjectFile) DescribeFileObject(writer, value);
 }
 
 }  // namespace delvane

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/engine_handles.h"
 #include "context/note_classes.h"
 #include "corvel/library.h"
 #include "corvel/object.h"
@@ -49,18 +50,16 @@ void VNObject::Describe(CInfoWriter& writer) {
     // One piece in memory at a time, however large the object.
     for (std::uint32_t offset = start_, remaining = size_; remaining > 0;) {
         const std::uint32_t count = std::min(remaining, kObjectChunkSize);
-        corvel::MEMHANDLE chunk = 0;
-        corvel::STATUS status = corvel::ReadObject(database_, objectId_, offset, count, &chunk);
-        const void* bytes = status == 0 ? corvel::LockMemHandle(chunk) : nullptr;
-        if (status == 0 && !bytes) status = corvel::ERR_INVALID_HANDLE;
+        OwnedMemory chunk;
+        corvel::STATUS status = corvel::ReadObject(database_, objectId_, offset, count, chunk.Receive());
+        const LockedBytes bytes(chunk.Get());
+        // A chunk is shown only as far as the engine handed it out.
+        if (status == 0 && (!bytes.IsLocked() || bytes.Bytes().size() < count)) status = corvel::ERR_INVALID_HANDLE;
         if (status != 0) {
-            if (chunk) corvel::FreeMemHandle(chunk);
             writer.AddErrorField("data", status, kStrCannotReadObject);
             return;
         }
-        writer.AddUninterpretedField("data", bytes, count);
-        corvel::UnlockMemHandle(chunk);
-        corvel::FreeMemHandle(chunk);
+        writer.AddUninterpretedField("data", bytes.Bytes().data(), count);
         remaining -= count;
         offset += count;
     }

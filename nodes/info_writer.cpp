@@ -1,5 +1,7 @@
 #include "nodes/info_writer.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <vector>
 
@@ -72,6 +74,7 @@ void CInfoWriter::FlushComments() {
 
 void CInfoWriter::BeginOutput() {
     commentDepth_ = 0;
+    fieldRange_.reset();
     pending_.clear();
     comments_.clear();
     OnBeginOutput();
@@ -90,8 +93,15 @@ void CInfoWriter::EndOutput() {
 void CInfoWriter::BeginField(const char* name) {
     Flush();
     OnBeginField();
+    if (fieldRange_) OnFieldRange(*fieldRange_);
+    fieldRange_.reset();
     PutText(name);
     OnFieldValue();
+}
+
+CInfoWriter& CInfoWriter::At(ByteRange range) {
+    fieldRange_ = range;
+    return *this;
 }
 
 void CInfoWriter::EndField() {
@@ -182,6 +192,12 @@ void CInfoWriter::Comment(const char* format, ...) {
     va_start(args, format);
     CommentV(format, args);
     va_end(args);
+}
+
+bool CInfoWriter::CommentIfShort(const ByteCursor& read) {
+    if (!read.Overran()) return false;
+    CommentRes(kStrLengthTooShort, static_cast<int>(std::min<std::size_t>(read.Needed(), INT_MAX)));
+    return true;
 }
 
 // ---- Errors ---------------------------------------------------------------------
@@ -355,7 +371,10 @@ void CInfoWriter::WriteBool(bool value) { WriteText(value ? "True" : "False"); }
 // ---- Fields made of one value ----------------------------------------------------------------
 
 void CInfoWriter::AddStringField(const char* name, std::string_view text, Quotes quotes) {
-    if (text.empty() && !options_->showEmptyStrings) return;
+    if (text.empty() && !options_->showEmptyStrings) {
+        fieldRange_.reset();  // the field is left out, and its range with it
+        return;
+    }
     BeginField(name);
     WriteString(text, quotes, false);
     EndField();
@@ -442,7 +461,10 @@ void CInfoWriter::AddBoolField(const char* name, bool value) {
 }
 
 void CInfoWriter::AddFormulaField(const char* name, const void* data, std::size_t length) {
-    if (length == 0 && !options_->showEmptyStrings) return;
+    if (length == 0 && !options_->showEmptyStrings) {
+        fieldRange_.reset();  // the field is left out, and its range with it
+        return;
+    }
     BeginField(name);
     WriteFormula(data, length);
     EndField();
@@ -460,30 +482,30 @@ void CInfoWriter::AddMappedColourField(const char* name, std::uint16_t stored) {
     EndField();
 }
 
-std::size_t CInfoWriter::AddTextListField(const char* name, const void* data, std::size_t length) {
+std::size_t CInfoWriter::AddTextListField(const char* name, ByteCursor& list) {
     BeginField(name);
-    const std::size_t used = WriteTextList(data, length);
+    const std::size_t used = WriteTextList(list);
     EndField();
     return used;
 }
 
-std::size_t CInfoWriter::AddNumberListField(const char* name, const void* data, std::size_t length) {
+std::size_t CInfoWriter::AddNumberListField(const char* name, ByteCursor& list) {
     BeginField(name);
-    const std::size_t used = WriteNumberList(data, length);
+    const std::size_t used = WriteNumberList(list);
     EndField();
     return used;
 }
 
-std::size_t CInfoWriter::AddTimeListField(const char* name, const void* data, std::size_t length) {
+std::size_t CInfoWriter::AddTimeListField(const char* name, ByteCursor& list) {
     BeginField(name);
-    const std::size_t used = WriteTimeList(data, length);
+    const std::size_t used = WriteTimeList(list);
     EndField();
     return used;
 }
 
-std::size_t CInfoWriter::AddUnidListField(const char* name, const void* data, std::size_t length) {
+std::size_t CInfoWriter::AddUnidListField(const char* name, ByteCursor& list) {
     BeginField(name);
-    const std::size_t used = WriteUnidList(data, length);
+    const std::size_t used = WriteUnidList(list);
     EndField();
     return used;
 }
@@ -495,14 +517,20 @@ void CInfoWriter::AddFlagsField(const char* name, std::uint32_t value, SymbolTab
 }
 
 void CInfoWriter::AddUninterpretedField(const char* name, const void* data, std::size_t length) {
-    if (!options_->showUninterpreted) return;
+    if (!options_->showUninterpreted) {
+        fieldRange_.reset();  // the field is left out, and its range with it
+        return;
+    }
     BeginField(name);
     WriteHexDump(data, length, kHexDumpNewLine);
     EndField();
 }
 
 void CInfoWriter::AddSpareBytesField(const char* name, const void* data, std::size_t length) {
-    if (!options_->showSpareBytes) return;
+    if (!options_->showSpareBytes) {
+        fieldRange_.reset();  // the field is left out, and its range with it
+        return;
+    }
     AddUninterpretedField(name, data, length);
 }
 

@@ -7,10 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "base/byte_cursor.h"
 #include "base/status_text.h"
 #include "base/strings.h"
 #include "corvel/types.h"
@@ -99,6 +101,10 @@ public:
     void EndOutput();
     void BeginField(const char* name);
     void EndField();
+    // The bytes that the next field shows, within the value being described:
+    // `writer.At(cursor.LastRange()).AddWordField(...)`. The range goes with
+    // the next field that is written (a field left out drops it).
+    CInfoWriter& At(ByteRange range);
     void BeginList();
     void EndListItem();
     void Space();
@@ -116,6 +122,10 @@ public:
         AppendMessage(pending_, format, args...);
         EndComment();
     }
+    // After a structure was read through `read`: when it needed more bytes
+    // than there were, the "Length is too short" comment with the bytes it
+    // needed. Answers whether it was short.
+    bool CommentIfShort(const ByteCursor& read);
 
     // ---- Errors ---------------------------------------------------------------
     // The text between two asterisks, marked as an error.
@@ -155,13 +165,14 @@ public:
     virtual void WriteFormula(const void* data, std::size_t length);
     virtual void WriteColour(std::uint16_t index);
     virtual void WriteMappedColour(std::uint16_t stored);
-    // The list writers read at most `length` bytes and answer the bytes the
-    // list occupies, never more than `length` (a list that claims more gets
-    // the "Length is too short" diagnostic).
-    virtual std::size_t WriteTextList(const void* data, std::size_t length);
-    virtual std::size_t WriteNumberList(const void* data, std::size_t length);
-    virtual std::size_t WriteTimeList(const void* data, std::size_t length);
-    virtual std::size_t WriteUnidList(const void* data, std::size_t length);
+    // The list writers take the list off the cursor, write the entries that
+    // are all there, and answer the bytes the list occupies, which is more
+    // than the cursor holds when the list claims more (the cursor remembers
+    // it; the caller says so).
+    virtual std::size_t WriteTextList(ByteCursor& list);
+    virtual std::size_t WriteNumberList(ByteCursor& list);
+    virtual std::size_t WriteTimeList(ByteCursor& list);
+    virtual std::size_t WriteUnidList(ByteCursor& list);
     // Names of the rows that match; unexplained bits in hexadecimal (or the
     // whole value with `format`, "%d" by default, for an enumeration); the
     // value with `format` ("0" by default) when nothing matched.
@@ -198,10 +209,10 @@ public:
     void AddMappedColourField(const char* name, std::uint16_t stored);
     void AddColourValueField(const char* name, const ColourValue& value);
     void AddRgbField(const char* name, std::uint32_t rgb);
-    std::size_t AddTextListField(const char* name, const void* data, std::size_t length);
-    std::size_t AddNumberListField(const char* name, const void* data, std::size_t length);
-    std::size_t AddTimeListField(const char* name, const void* data, std::size_t length);
-    std::size_t AddUnidListField(const char* name, const void* data, std::size_t length);
+    std::size_t AddTextListField(const char* name, ByteCursor& list);
+    std::size_t AddNumberListField(const char* name, ByteCursor& list);
+    std::size_t AddTimeListField(const char* name, ByteCursor& list);
+    std::size_t AddUnidListField(const char* name, ByteCursor& list);
     void AddFlagsField(const char* name, std::uint32_t value, SymbolTable table);
     void AddOidField(const char* name, const corvel::ORIGINATORID& oid);
     void AddGidField(const char* name, const corvel::GLOBALINSTANCEID& gid);
@@ -226,6 +237,8 @@ protected:
     virtual void OnBeginOutput() {}
     virtual void OnEndOutput() {}
     virtual void OnBeginField() {}
+    // Right after OnBeginField, for a field whose bytes are known.
+    virtual void OnFieldRange(ByteRange /*range*/) {}
     virtual void OnEndField() {}
     virtual void OnFieldValue() {}
     virtual void OnBeginList() {}
@@ -256,7 +269,8 @@ private:
     std::string pending_;
     std::string comments_;
     int commentDepth_ = 0;
-    int dateOptionOverride_ = -1;  // the local form written beside a GMT one
+    std::optional<ByteRange> fieldRange_;  // for the next field
+    int dateOptionOverride_ = -1;          // the local form written beside a GMT one
 };
 
 }  // namespace delvane

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "base/byte_reader.h"
+#include "base/engine_handles.h"
 #include "corvel/conversions.h"
 #include "corvel/formula.h"
 #include "corvel/library.h"
@@ -104,22 +104,19 @@ void CInfoWriter::WriteFormula(const void* data, std::size_t length) {
         WriteText("{}");
         return;
     }
-    corvel::MEMHANDLE handle = 0;
+    OwnedMemory handle;
     std::uint16_t textLength = 0;
-    corvel::STATUS status =
-        length > UINT32_MAX ? corvel::ERR_FORMULA_TOO_LONG
-                            : corvel::DecompileFormula(data, static_cast<std::uint32_t>(length), &handle, &textLength);
-    if (status == 0) {
-        const auto* text = static_cast<const char*>(corvel::LockMemHandle(handle));
-        if (text != nullptr) {
-            WriteString(std::string_view(text, textLength), kBraces, true);
-            corvel::UnlockMemHandle(handle);
-        } else {
-            status = corvel::ERR_INVALID_HANDLE;
-        }
-        corvel::FreeMemHandle(handle);
+    corvel::STATUS status = length > UINT32_MAX ? corvel::ERR_FORMULA_TOO_LONG
+                                                : corvel::DecompileFormula(data, static_cast<std::uint32_t>(length),
+                                                                           handle.Receive(), &textLength);
+    const LockedBytes text(handle.Get());
+    if (status == 0 && !text.IsLocked()) status = corvel::ERR_INVALID_HANDLE;
+    if (status != 0) {
+        WriteError(status, kStrCannotDecompileFormula);
+        return;
     }
-    if (status != 0) WriteError(status, kStrCannotDecompileFormula);
+    ByteCursor decompiled = text.Cursor();
+    WriteString(decompiled.TakeText(textLength), kBraces, true);
 }
 
 void CInfoWriter::WriteColour(std::uint16_t index) {
@@ -134,95 +131,80 @@ void CInfoWriter::WriteMappedColour(std::uint16_t stored) {
 
 // ---- Lists ------------------------------------------------------------------------
 
-std::size_t CInfoWriter::WriteTextList(const void* data, std::size_t length) {
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    if (length < 2) {
-        CommentRes(kStrLengthTooShort, 2);
-        return length;
+namespace {
+
+// The shape the four lists share: after their counts, runs of entries taken
+// off the list one by one. An entry that is all there is written; the ones
+// cut off still count towards the bytes the list occupies.
+template <class Take, class Write>
+void WriteRun(ByteCursor& list, std::size_t count, Take take, Write write) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto entry = take();
+        if (!list.Overran()) write(entry);
     }
-    const std::uint16_t count = ReadU16(bytes);
-    // What the list claims to occupy, counting the entry lengths that can be read.
-    std::size_t claimed = 2 + 2 * std::size_t{count};
-    for (std::size_t i = 0; i < count && 2 + 2 * i + 2 <= length; ++i) claimed += ReadU16(bytes + 2 + 2 * i);
+}
+
+// A time range: two stamps.
+struct TimePair {
+    corvel::TIMEDATE first;
+    corvel::TIMEDATE second;
+};
+static_assert(sizeof(TimePair) == 16);
+
+template <class T>
+auto Taker(ByteCursor& list) {
+    return [&list] { return list.Take<T>(); };
+}
+
+}  // namespace
+
+std::size_t CInfoWriter::WriteTextList(ByteCursor& list) {
+    const std::size_t start = list.Position();
+    const std::uint16_t count = list.TakeU16();
+    ByteCursor lengths = list.Sub(2 * std::size_t{count});
     BeginList();
-    for (std::uint16_t i = 0; i < count; ++i) {
-        const char* text = nullptr;
-        std::uint16_t textLength = 0;
-        if (corvel::GetTextListEntry(data, static_cast<std::uint32_t>(std::min<std::size_t>(length, UINT32_MAX)), false,
-                                     i, &text, &textLength) != 0)
-            break;
-        WriteString(std::string_view(text, textLength), kDoubleQuotes, false);
+    WriteRun(
+        list, count, [&] { return list.TakeText(lengths.TakeU16()); },
+        [&](std::string_view text) {
+            WriteString(text, kDoubleQuotes, false);
+            EndListItem();
+        });
+    return list.Position() - start;
+}
+
+std::size_t CInfoWriter::WriteNumberList(ByteCursor& list) {
+    const std::size_t start = list.Position();
+    const std::uint16_t count = list.TakeU16();
+    list.Skip(2);  // the range count: ranges are not shown
+    WriteRun(list, count, Taker<double>(list), [&](double number) {
+        WriteNumber(number);
         EndListItem();
-    }
-    if (claimed > length) {
-        CommentRes(kStrLengthTooShort, static_cast<int>(claimed));
-        return length;
-    }
-    return claimed;
+    });
+    return list.Position() - start;
 }
 
-std::size_t CInfoWriter::WriteNumberList(const void* data, std::size_t length) {
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    if (length < 4) {
-        CommentRes(kStrLengthTooShort, 4);
-        return length;
-    }
-    const std::size_t count = ReadU16(bytes);
-    const std::size_t claimed = 4 + 8 * count;
-    for (std::size_t i = 0; i < count && 4 + 8 * (i + 1) <= length; ++i) {
-        WriteNumber(ReadDouble(bytes + 4 + 8 * i));
-        EndListItem();
-    }
-    if (claimed > length) {
-        CommentRes(kStrLengthTooShort, static_cast<int>(claimed));
-        return length;
-    }
-    return claimed;
+std::size_t CInfoWriter::WriteTimeList(ByteCursor& list) {
+    const std::size_t start = list.Position();
+    const std::uint16_t times = list.TakeU16();
+    const std::uint16_t ranges = list.TakeU16();
+    WriteRun(list, times, Taker<corvel::TIMEDATE>(list),
+             [&](const corvel::TIMEDATE& time) { At(list.LastRange()).AddTimeDateField("time", time); });
+    WriteRun(list, ranges, Taker<TimePair>(list), [&](const TimePair& range) {
+        At(list.LastRange()).AddTimeRangeField("time-range", range.first, range.second);
+    });
+    return list.Position() - start;
 }
 
-std::size_t CInfoWriter::WriteTimeList(const void* data, std::size_t length) {
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    if (length < 4) {
-        CommentRes(kStrLengthTooShort, 4);
-        return length;
-    }
-    const std::size_t times = ReadU16(bytes);
-    const std::size_t ranges = ReadU16(bytes + 2);
-    const std::size_t claimed = 4 + 8 * times + 16 * ranges;
-    std::size_t offset = 4;
-    for (std::size_t i = 0; i < times && offset + 8 <= length; ++i, offset += 8) {
-        AddTimeDateField("time", ReadPacked<corvel::TIMEDATE>(bytes + offset));
-    }
-    for (std::size_t i = 0; i < ranges && offset + 16 <= length; ++i, offset += 16) {
-        AddTimeRangeField("time-range", ReadPacked<corvel::TIMEDATE>(bytes + offset),
-                          ReadPacked<corvel::TIMEDATE>(bytes + offset + 8));
-    }
-    if (claimed > length) {
-        CommentRes(kStrLengthTooShort, static_cast<int>(claimed));
-        return length;
-    }
-    return claimed;
-}
-
-std::size_t CInfoWriter::WriteUnidList(const void* data, std::size_t length) {
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    if (length < 2) {
-        CommentRes(kStrLengthTooShort, 2);
-        return length;
-    }
-    const std::size_t count = ReadU16(bytes);
-    const std::size_t claimed = 2 + 16 * count;
+std::size_t CInfoWriter::WriteUnidList(ByteCursor& list) {
+    const std::size_t start = list.Position();
+    const std::uint16_t count = list.TakeU16();
     const bool asList = count > 1;
     if (asList) BeginList();
-    for (std::size_t i = 0; i < count && 2 + 16 * (i + 1) <= length; ++i) {
-        AddUnidField("unid", ReadPacked<corvel::UNID>(bytes + 2 + 16 * i));
+    WriteRun(list, count, Taker<corvel::UNID>(list), [&](const corvel::UNID& unid) {
+        At(list.LastRange()).AddUnidField("unid", unid);
         if (asList) EndListItem();
-    }
-    if (claimed > length) {
-        CommentRes(kStrLengthTooShort, static_cast<int>(claimed));
-        return length;
-    }
-    return claimed;
+    });
+    return list.Position() - start;
 }
 
 // ---- Compound fields -----------------------------------------------------------------

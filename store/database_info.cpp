@@ -1,11 +1,11 @@
 #include "store/database_info.h"
 
-#include <algorithm>
-#include <cstring>
 #include <string_view>
 
-#include "base/byte_reader.h"
+#include "base/byte_cursor.h"
+#include "base/engine_handles.h"
 #include "context/access_tables.h"
+#include "context/engine_call.h"
 #include "context/error_node.h"
 #include "context/item_types.h"
 #include "context/versioned_entry.h"
@@ -65,8 +65,7 @@ constexpr SymbolEntry kDatabaseOptions[] = {
 
 constexpr SymbolEntry kDirections[] = {EnumSymbol(0, "Never"), EnumSymbol(1, "Send"), EnumSymbol(2, "Receive")};
 
-// A replication history record.
-constexpr std::size_t kTimeOffset = 0;
+// A replication history record: the offsets of its fields.
 constexpr std::size_t kAccessLevelOffset = 8;
 constexpr std::size_t kAccessFlagsOffset = 10;
 constexpr std::size_t kDirectionOffset = 12;
@@ -78,64 +77,67 @@ constexpr std::size_t kSpareSize = 8;
 
 void DescribeCreationClass(CInfoWriter& writer, corvel::DBHANDLE db) {
     std::uint16_t dbClass = 0;
-    if (const corvel::STATUS status = corvel::GetDatabaseClass(db, &dbClass)) {
-        writer.AddErrorField("creation-class", status, kStrNoDatabaseClass);
-        return;
-    }
-    writer.AddFlagsField("creation-class", dbClass, kCreationClasses);
+    DescribeCall(
+        writer, corvel::GetDatabaseClass(db, &dbClass),
+        [&] { writer.AddFlagsField("creation-class", dbClass, kCreationClasses); }, "creation-class",
+        kStrNoDatabaseClass);
 }
 
 void DescribeDatabaseId(CInfoWriter& writer, corvel::DBHANDLE db) {
     corvel::TIMEDATE id{};
-    if (const corvel::STATUS status = corvel::GetDatabaseId(db, &id)) {
-        writer.AddErrorField("id", status, kStrNoDatabaseId);
-        return;
-    }
-    writer.BeginField("database-id");
-    writer.WriteId64(id, true);
-    writer.CommentRes(kStrDateOfCreation);
-    writer.EndField();
+    DescribeCall(
+        writer, corvel::GetDatabaseId(db, &id),
+        [&] {
+            writer.BeginField("database-id");
+            writer.WriteId64(id, true);
+            writer.CommentRes(kStrDateOfCreation);
+            writer.EndField();
+        },
+        "id", kStrNoDatabaseId);
 }
 
 void DescribeReplicaInfo(CInfoWriter& writer, corvel::DBHANDLE db) {
     corvel::DBREPLICAINFO info{};
-    if (const corvel::STATUS status = corvel::GetReplicaInfo(db, &info)) {
-        writer.AddErrorField("error", status, kStrNoReplicaInfo);
-        return;
-    }
-    writer.BeginField("replica-info");
-    writer.BeginField("replica-id");
-    writer.WriteId64(info.ID, true);
-    writer.CommentRes(kStrDateOfOriginalDbCreation);
-    writer.EndField();
-    writer.AddFlagsField("flags", info.Flags & kReplicaFlagMask, kReplicaFlags);
-    // The stored priority counts from Medium.
-    writer.AddFlagsField("priority", ((info.Flags >> 14) + 1) & 3, kPriorities);
-    writer.AddMeasureField("cutoff-interval", info.CutoffInterval, kStrUnitDays);
-    writer.AddTimeDateField("cutoff-date", info.Cutoff);
-    writer.EndField();
+    DescribeCall(
+        writer, corvel::GetReplicaInfo(db, &info),
+        [&] {
+            writer.BeginField("replica-info");
+            writer.BeginField("replica-id");
+            writer.WriteId64(info.ID, true);
+            writer.CommentRes(kStrDateOfOriginalDbCreation);
+            writer.EndField();
+            writer.AddFlagsField("flags", info.Flags & kReplicaFlagMask, kReplicaFlags);
+            // The stored priority counts from Medium.
+            writer.AddFlagsField("priority", ((info.Flags >> 14) + 1) & 3, kPriorities);
+            writer.AddMeasureField("cutoff-interval", info.CutoffInterval, kStrUnitDays);
+            writer.AddTimeDateField("cutoff-date", info.Cutoff);
+            writer.EndField();
+        },
+        "error", kStrNoReplicaInfo);
 }
 
 void DescribeVersion(CInfoWriter& writer, corvel::DBHANDLE db) {
     std::uint16_t major = 0, minor = 0;
-    if (const corvel::STATUS status = corvel::VDBDbMajorMinorVersionGet(db, &major, &minor)) {
-        writer.AddErrorField("version", status, kStrCannotCall, "VDBDbMajorMinorVersionGet");
-        return;
-    }
-    writer.BeginField("version");
-    writer.AddSignedField("major", major);
-    writer.AddSignedField("minor", minor);
-    writer.EndField();
+    DescribeCall(
+        writer, corvel::VDBDbMajorMinorVersionGet(db, &major, &minor),
+        [&] {
+            writer.BeginField("version");
+            writer.AddSignedField("major", major);
+            writer.AddSignedField("minor", minor);
+            writer.EndField();
+        },
+        "version", kStrCannotCall, "VDBDbMajorMinorVersionGet");
 }
 
 void DescribeModifiedTimes(CInfoWriter& writer, corvel::DBHANDLE db) {
     corvel::TIMEDATE data{}, nonData{};
-    if (const corvel::STATUS status = corvel::GetDatabaseModifiedTimes(db, &data, &nonData)) {
-        writer.AddErrorField("error", status, kStrNoModifiedTimes);
-        return;
-    }
-    writer.AddTimeDateField("data-modification", data);
-    writer.AddTimeDateField("nondata-modification", nonData);
+    DescribeCall(
+        writer, corvel::GetDatabaseModifiedTimes(db, &data, &nonData),
+        [&] {
+            writer.AddTimeDateField("data-modification", data);
+            writer.AddTimeDateField("nondata-modification", nonData);
+        },
+        "error", kStrNoModifiedTimes);
 }
 
 void DescribeOptions(CInfoWriter& writer, corvel::DBHANDLE db) {
@@ -143,11 +145,9 @@ void DescribeOptions(CInfoWriter& writer, corvel::DBHANDLE db) {
     const corvel::STATUS status = corvel::GetDatabaseOptions(db, &options);
     // A database that records no options has nothing to show.
     if (corvel::StatusCode(status) == corvel::ERR_NOT_AVAILABLE) return;
-    if (status != 0) {
-        writer.AddErrorField("options", status, kStrNoDbOptions);
-        return;
-    }
-    writer.AddFlagsField("options", options, kDatabaseOptions);
+    DescribeCall(
+        writer, status, [&] { writer.AddFlagsField("options", options, kDatabaseOptions); }, "options",
+        kStrNoDbOptions);
 }
 
 void DescribeQuota(CInfoWriter& writer, corvel::DBHANDLE db) {
@@ -159,16 +159,18 @@ void DescribeQuota(CInfoWriter& writer, corvel::DBHANDLE db) {
         call = "VDBDbQuotaGet";
         status = corvel::VDBDbQuotaGet(canonical, &quota);
     }
-    if (corvel::StatusCode(status) != 0) {
-        writer.AddErrorField("db-quota", status, kStrCannotCall, call);
-        return;
-    }
-    writer.BeginField("db-quota");
-    writer.AddMeasureField("warning-threshold", quota.WarningThreshold, kStrUnitKilobytes);
-    writer.AddMeasureField("size-limit", quota.SizeLimit, kStrUnitKilobytes);
-    writer.AddMeasureField("current-db-size", quota.CurrentDbSize, kStrUnitKilobytes);
-    writer.AddMeasureField("max-db-size", quota.MaxDbSize, kStrUnitKilobytes);
-    writer.EndField();
+    // Only the code counts here: the flag bits alone are no failure.
+    DescribeCall(
+        writer, corvel::StatusCode(status) != 0 ? status : corvel::STATUS{0},
+        [&] {
+            writer.BeginField("db-quota");
+            writer.AddMeasureField("warning-threshold", quota.WarningThreshold, kStrUnitKilobytes);
+            writer.AddMeasureField("size-limit", quota.SizeLimit, kStrUnitKilobytes);
+            writer.AddMeasureField("current-db-size", quota.CurrentDbSize, kStrUnitKilobytes);
+            writer.AddMeasureField("max-db-size", quota.MaxDbSize, kStrUnitKilobytes);
+            writer.EndField();
+        },
+        "db-quota", kStrCannotCall, call);
 }
 
 void DescribeMaxPasswordAccess(CInfoWriter& writer, corvel::DBHANDLE db) {
@@ -178,39 +180,40 @@ void DescribeMaxPasswordAccess(CInfoWriter& writer, corvel::DBHANDLE db) {
         return;
     }
     std::uint16_t level = 0;
-    if (const corvel::STATUS status = entry.EntryAs<corvel::MaxPasswordAccessEntry>()(db, &level)) {
-        writer.AddErrorField("max-password-access", status, kStrNoMaxPasswordAccess);
-        return;
-    }
-    writer.AddFlagsField("max-password-access", level, AccessLevelSymbols());
+    DescribeCall(
+        writer, entry.EntryAs<corvel::MaxPasswordAccessEntry>()(db, &level),
+        [&] { writer.AddFlagsField("max-password-access", level, AccessLevelSymbols()); }, "max-password-access",
+        kStrNoMaxPasswordAccess);
 }
 
 void DescribeSpaceUsage(CInfoWriter& writer, corvel::DBHANDLE db) {
     std::uint32_t allocated = 0, free = 0;
-    if (const corvel::STATUS status = corvel::VDBDbSpaceUsage(db, &allocated, &free)) {
-        writer.AddErrorField("space-usage", status, kStrCannotCall, "VDBDbSpaceUsage");
-        return;
-    }
-    writer.BeginField("space-usage");
-    writer.AddMeasureField("allocated-bytes", allocated, kStrUnitBytes);
-    writer.AddMeasureField("free-bytes", free, kStrUnitBytes);
-    writer.EndField();
+    DescribeCall(
+        writer, corvel::VDBDbSpaceUsage(db, &allocated, &free),
+        [&] {
+            writer.BeginField("space-usage");
+            writer.AddMeasureField("allocated-bytes", allocated, kStrUnitBytes);
+            writer.AddMeasureField("free-bytes", free, kStrUnitBytes);
+            writer.EndField();
+        },
+        "space-usage", kStrCannotCall, "VDBDbSpaceUsage");
 }
 
 void DescribeLogInfo(CInfoWriter& writer, corvel::DBHANDLE db) {
     bool logged = false;
     corvel::UNID logId{}, instanceId{};
     std::uint32_t extent = 0;
-    if (const corvel::STATUS status = corvel::VDBDbGetLogInfo(db, &logged, &logId, &instanceId, &extent)) {
-        writer.AddErrorField("log-info", status, kStrCannotCall, "VDBDbGetLogInfo");
-        return;
-    }
-    writer.BeginField("log-info");
-    writer.AddBoolField("logged", logged);
-    writer.AddUnidField("log-id", logId);
-    writer.AddUnidField("db-iid", instanceId);
-    writer.AddUnsignedField("log-extent", extent);
-    writer.EndField();
+    DescribeCall(
+        writer, corvel::VDBDbGetLogInfo(db, &logged, &logId, &instanceId, &extent),
+        [&] {
+            writer.BeginField("log-info");
+            writer.AddBoolField("logged", logged);
+            writer.AddUnidField("log-id", logId);
+            writer.AddUnidField("db-iid", instanceId);
+            writer.AddUnsignedField("log-extent", extent);
+            writer.EndField();
+        },
+        "log-info", kStrCannotCall, "VDBDbGetLogInfo");
 }
 
 using InfoOutput = void (*)(CInfoWriter& writer, corvel::DBHANDLE db);
@@ -235,22 +238,25 @@ void DescribeItemDefinitions(CInfoWriter& writer, const corvel::ITEMDEFTABLE& ta
     }
 }
 
-void DescribeReplicationRecord(CInfoWriter& writer, std::span<const std::uint8_t> data, std::size_t index) {
-    const std::uint8_t* record = data.data() + index * corvel::kReplicationRecordSize;
+// One record of the history, at `record` of the handle's data `data`.
+void DescribeReplicationRecord(CInfoWriter& writer, const ByteCursor& data, ByteCursor& record, std::size_t index) {
     writer.BeginField("entry");
     writer.CommentRes(kStrIndexComment, static_cast<int>(index));
-    writer.AddTimeDateField("replication-time", ReadPacked<corvel::TIMEDATE>(record + kTimeOffset));
-    writer.AddFlagsField("access-level", ReadU16(record + kAccessLevelOffset), AccessLevelSymbols());
-    writer.AddFlagsField("access-flags", ReadU16(record + kAccessFlagsOffset), AccessFlagSymbols());
-    writer.AddFlagsField("direction", ReadU16(record + kDirectionOffset), kDirections);
-    // The text lies in the handle's data; a text without its terminator ends
-    // with the data.
-    const std::size_t offset = std::min<std::size_t>(ReadU32(record + kServerFileOffset), data.size());
-    const auto* text = reinterpret_cast<const char*>(data.data() + offset);
-    const std::size_t room = data.size() - offset;
-    const auto* end = static_cast<const char*>(std::memchr(text, '\0', room));
-    writer.AddStringField("server-file", std::string_view(text, end ? static_cast<std::size_t>(end - text) : room));
-    writer.AddSpareBytesField("spare", record + kSpareOffset, kSpareSize);
+    const auto time = record.Take<corvel::TIMEDATE>();
+    writer.At(record.LastRange()).AddTimeDateField("replication-time", time);
+    const std::uint16_t accessLevel = record.U16At(kAccessLevelOffset);
+    writer.At(record.LastRange()).AddFlagsField("access-level", accessLevel, AccessLevelSymbols());
+    const std::uint16_t accessFlags = record.U16At(kAccessFlagsOffset);
+    writer.At(record.LastRange()).AddFlagsField("access-flags", accessFlags, AccessFlagSymbols());
+    const std::uint16_t direction = record.U16At(kDirectionOffset);
+    writer.At(record.LastRange()).AddFlagsField("direction", direction, kDirections);
+    // The text lies in the handle's data, up to its terminator or the data's end.
+    ByteCursor text = data.From(record.U32At(kServerFileOffset));
+    const std::string_view serverFile = text.TakeTerminatedText();
+    writer.At(text.LastRange()).AddStringField("server-file", serverFile);
+    ByteCursor spare = record.From(kSpareOffset);
+    const std::span<const std::uint8_t> spareBytes = spare.TakeBytes(kSpareSize);
+    writer.At(spare.LastRange()).AddSpareBytesField("spare", spareBytes.data(), spareBytes.size());
     writer.EndField();
 }
 
@@ -283,23 +289,21 @@ VNItemDefTable::VNItemDefTable(DatabaseContext& database)
     : VNDatabasePart(database, kNodeItemDefTable, kStrItemDefTable, "item-def-table") {}
 
 void VNItemDefTable::Describe(CInfoWriter& writer) {
-    corvel::MEMHANDLE handle = 0;
-    if (const corvel::STATUS status = corvel::GetItemDefTable(Database().DatabaseHandle(), &handle)) {
-        writer.AddErrorField("error", status, kStrNoItemDefTable);
-        return;
-    }
-    const void* locked = corvel::LockMemHandle(handle);
+    OwnedMemory handle;
+    corvel::STATUS status = corvel::GetItemDefTable(Database().DatabaseHandle(), handle.Receive());
+    const LockedBytes locked(handle.Get());
     corvel::ITEMDEFTABLE table;
-    const corvel::STATUS status = locked ? corvel::LockItemDefTable(locked, corvel::GetMemHandleSize(handle), &table)
-                                         : corvel::ERR_INVALID_HANDLE;
-    if (status != 0) {
-        writer.AddErrorField("error", status, kStrNoItemDefTable);
-    } else {
-        DescribeItemDefinitions(writer, table);
-        corvel::UnlockItemDefTable(&table);
+    if (status == 0) {
+        status = locked.IsLocked() ? corvel::LockItemDefTable(locked.Bytes().data(), locked.Bytes().size(), &table)
+                                   : corvel::ERR_INVALID_HANDLE;
     }
-    if (locked) corvel::UnlockMemHandle(handle);
-    corvel::FreeMemHandle(handle);
+    DescribeCall(
+        writer, status,
+        [&] {
+            DescribeItemDefinitions(writer, table);
+            corvel::UnlockItemDefTable(&table);
+        },
+        "error", kStrNoItemDefTable);
 }
 
 // ---- Replication history ----------------------------------------------------------------
@@ -313,25 +317,26 @@ void VNReplicationHistory::Describe(CInfoWriter& writer) {
         entry.AddUnavailableField(writer, "summary");
         return;
     }
-    corvel::MEMHANDLE handle = 0;
+    OwnedMemory handle;
     std::uint16_t count = 0;
     const corvel::STATUS status =
-        entry.EntryAs<corvel::ReplicationHistoryEntry>()(Database().DatabaseHandle(), 0, &handle, &count);
-    if (status != 0) {
-        writer.AddErrorField("summary", status, kStrNoReplicationHistory);
-        if (handle) corvel::FreeMemHandle(handle);
-        return;
-    }
-    writer.CommentRes(kStrEntryCount, static_cast<int>(count));
-    const auto* bytes = static_cast<const std::uint8_t*>(corvel::LockMemHandle(handle));
-    const std::span<const std::uint8_t> data(bytes, bytes ? corvel::GetMemHandleSize(handle) : 0);
-    // Only the records the handle holds are read.
-    const std::size_t records = std::min<std::size_t>(count, data.size() / corvel::kReplicationRecordSize);
-    for (std::size_t index = 0; index < records; ++index) DescribeReplicationRecord(writer, data, index);
-    if (records < count)
-        writer.CommentRes(kStrLengthTooShort, static_cast<int>(count * corvel::kReplicationRecordSize));
-    if (bytes) corvel::UnlockMemHandle(handle);
-    corvel::FreeMemHandle(handle);
+        entry.EntryAs<corvel::ReplicationHistoryEntry>()(Database().DatabaseHandle(), 0, handle.Receive(), &count);
+    DescribeCall(
+        writer, status,
+        [&] {
+            writer.CommentRes(kStrEntryCount, static_cast<int>(count));
+            const LockedBytes locked(handle.Get());
+            const ByteCursor data = locked.Cursor();
+            ByteCursor records = data;
+            // Only the records the handle holds are read; the others count
+            // towards the size the history needed.
+            for (std::size_t index = 0; index < count; ++index) {
+                ByteCursor record = records.Sub(corvel::kReplicationRecordSize);
+                if (!records.Overran()) DescribeReplicationRecord(writer, data, record, index);
+            }
+            writer.CommentIfShort(records);
+        },
+        "summary", kStrNoReplicationHistory);
 }
 
 // ---- Profile documents ---------------------------------------------------------------------

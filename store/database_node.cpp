@@ -103,14 +103,11 @@ VNDatabase::~VNDatabase() {
 }
 
 corvel::STATUS VNDatabase::Open() {
-    if (handle_ != 0) return 0;
-    return corvel::OpenDatabase(source_.path.c_str(), &handle_);
+    if (handle_) return 0;
+    return corvel::OpenDatabase(source_.path.c_str(), handle_.Receive());
 }
 
-void VNDatabase::Close() {
-    if (handle_ != 0) corvel::CloseDatabase(handle_);
-    handle_ = 0;
-}
+void VNDatabase::Close() { handle_.Reset(); }
 
 void VNDatabase::UpdateLabel() {
     SetIcon(StoreNodeIcon(GetType()));
@@ -139,7 +136,7 @@ void VNDatabase::OnUpdateHint(std::uint32_t hint) {
 void VNDatabase::AddChildren() {
     corvel::STATUS status = Open();
     char info[corvel::kDbInfoSize] = "";
-    const corvel::STATUS infoStatus = status ? status : corvel::GetDatabaseInfo(handle_, info);
+    const corvel::STATUS infoStatus = status ? status : corvel::GetDatabaseInfo(handle_.Get(), info);
     // A directory opens too (an empty path is the data directory), but it is
     // no database.
     if (status == 0 && corvel::StatusCode(infoStatus) == corvel::ERR_IS_DIRECTORY) {
@@ -174,7 +171,7 @@ void VNDatabase::RecordRecentPlace() {
     StoreContext* context = StoreContextOf(*this);
     if (context == nullptr || !GetDocument()->RecordsRecentPlaces()) return;
     corvel::TIMEDATE identity{};
-    if (const corvel::STATUS status = corvel::GetDatabaseId(handle_, &identity); status != 0) {
+    if (const corvel::STATUS status = corvel::GetDatabaseId(handle_.Get(), &identity); status != 0) {
         identity = corvel::TIMEDATE{};
         ReportStatus(status, kStrNoDbId);
     } else {
@@ -188,7 +185,7 @@ bool VNDatabase::OffersProfiles() {
     if (!CVersionedEntry::ProfileEnum().IsAvailable()) return false;
     if (IsLocalPath(source_.path)) return true;
     std::uint16_t serverBuild = 0;
-    if (corvel::GetServerBuildOfDatabase(handle_, &serverBuild) != 0) return false;
+    if (corvel::GetServerBuildOfDatabase(handle_.Get(), &serverBuild) != 0) return false;
     StoreContext* context = StoreContextOf(*this);
     return serverBuild >= kProfileBuild && context != nullptr && context->ClientBuildNumber() >= kProfileBuild;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/engine_handles.h"
 #include "context/database_context.h"
 #include "corvel/types.h"
 #include "nodes/tree_node.h"
@@ -43,7 +44,7 @@ public:
     const std::string& Title() const { return source_.title; }
 
     // ---- DatabaseContext ---------------------------------------------------
-    corvel::DBHANDLE DatabaseHandle() const override { return handle_; }
+    corvel::DBHANDLE DatabaseHandle() const override { return handle_.Get(); }
     const std::string& DatabasePath() const override { return source_.path; }
     std::shared_ptr<RecentNotesList> RecentNotes() const override { return recentNotes_; }
     CNoteNode& DatabaseNode() override { return *this; }
@@ -62,7 +63,7 @@ private:
     bool OffersProfiles();
 
     DatabaseSource source_;
-    corvel::DBHANDLE handle_ = 0;
+    OwnedDatabase handle_;
     std::shared_ptr<RecentNotesList> recentNotes_;
 };
 

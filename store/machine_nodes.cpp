@@ -3,7 +3,7 @@
 #include <fstream>
 #include <string_view>
 
-#include "base/byte_reader.h"
+#include "base/engine_handles.h"
 #include "context/error_node.h"
 #include "context/store_context.h"
 #include "corvel/conversions.h"
@@ -59,12 +59,10 @@ int ReleaseOfBuild(std::uint16_t build) {
 corvel::STATUS AddressBookBuild(const std::string& server, std::uint16_t* build) {
     char path[corvel::kMaxPath];
     corvel::STATUS status = corvel::BuildNetworkPath(nullptr, server.c_str(), kAddressBook, path, sizeof path);
-    corvel::DBHANDLE db = 0;
-    if (status == 0) status = corvel::OpenDatabase(path, &db);
+    OwnedDatabase db;
+    if (status == 0) status = corvel::OpenDatabase(path, db.Receive());
     if (status != 0) return status;
-    status = corvel::GetServerBuildOfDatabase(db, build);
-    corvel::CloseDatabase(db);
-    return status;
+    return corvel::GetServerBuildOfDatabase(db.Get(), build);
 }
 
 // A path inside the data directory: relative, without "..".
@@ -135,25 +133,21 @@ VNServersRoot::VNServersRoot() : CNoteNode(kNodeServersRoot) {
 
 void VNServersRoot::AddChildren() {
     if (!IsTypeListed(kNodeServer)) return;
-    corvel::MEMHANDLE handle = 0;
-    if (const corvel::STATUS status = corvel::GetServerList(nullptr, &handle)) {
+    OwnedMemory handle;
+    if (const corvel::STATUS status = corvel::GetServerList(nullptr, handle.Receive())) {
         AddDocChild(MakeErrorNode(status, kStrNoServerList));
         return;
     }
     // A count, the name lengths, then the names back to back.
-    const auto* bytes = static_cast<const std::uint8_t*>(corvel::LockMemHandle(handle));
-    const std::size_t size = bytes ? corvel::GetMemHandleSize(handle) : 0;
-    const std::size_t count = size >= 2 ? ReadU16(bytes) : 0;
-    std::size_t offset = 2 + 2 * count;
-    for (std::size_t i = 0; i < count && offset <= size; ++i) {
-        const std::size_t length = ReadU16(bytes + 2 + 2 * i);
-        if (length > size - offset) break;
-        const std::string_view name(reinterpret_cast<const char*>(bytes + offset), length);
-        offset += length;
+    const LockedBytes locked(handle.Get());
+    ByteCursor list = locked.Cursor();
+    const std::uint16_t count = list.TakeU16();
+    ByteCursor lengths = list.Sub(2 * std::size_t{count});
+    for (std::uint16_t i = 0; i < count; ++i) {
+        const std::string_view name = list.TakeText(lengths.TakeU16());
+        if (list.Overran()) break;
         if (WantChild(kNodeServer)) AddDocChild(std::make_unique<VNServer>(name));
     }
-    if (bytes) corvel::UnlockMemHandle(handle);
-    corvel::FreeMemHandle(handle);
 }
 
 // ---- Machines and directories ----------------------------------------------------------
@@ -170,8 +164,8 @@ void VNServerBase::AddChildren() {
         AddDocChild(MakeErrorNode(status, kStrCannotConstructPath));
         return;
     }
-    corvel::DBHANDLE directory = 0;
-    if (const corvel::STATUS status = corvel::OpenDatabase(path, &directory)) {
+    OwnedDatabase directory;
+    if (const corvel::STATUS status = corvel::OpenDatabase(path, directory.Receive())) {
         AddDocChild(MakeErrorNode(status, kStrCannotOpenNetworkPath, path));
         return;
     }
@@ -185,11 +179,10 @@ void VNServerBase::AddChildren() {
     // a failure is neither hidden by a later success nor reported twice.
     corvel::STATUS status = 0;
     if (IsTypeListed(kNodeDirectory) || IsTypeListed(kNodeDatabase))
-        status = Search(directory, kDatabasesAndDirectories, kNodeDatabase);
-    if (status == 0 && IsTypeListed(kNodeTemplate)) status = Search(directory, kTemplates, kNodeTemplate);
+        status = Search(directory.Get(), kDatabasesAndDirectories, kNodeDatabase);
+    if (status == 0 && IsTypeListed(kNodeTemplate)) status = Search(directory.Get(), kTemplates, kNodeTemplate);
     if (status != 0 && corvel::StatusCode(status) != corvel::ERR_CANCELLED)
         AddDocChild(MakeErrorNode(status, kStrCannotSearchDirectory));
-    corvel::CloseDatabase(directory);
 }
 
 corvel::STATUS VNServerBase::Search(corvel::DBHANDLE directory, std::uint16_t classArgument, NodeType searchType) {

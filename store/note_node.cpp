@@ -188,18 +188,12 @@ class VNDocument::LabelNote {
 public:
     LabelNote(corvel::DBHANDLE database, corvel::NOTEID id, corvel::NOTEHANDLE open)
         : database_(database), id_(id), handle_(open) {}
-    ~LabelNote() {
-        if (owned_) corvel::CloseNote(handle_);
-    }
-    LabelNote(const LabelNote&) = delete;
-    LabelNote& operator=(const LabelNote&) = delete;
 
     bool IsOpen() const { return handle_ != 0; }
     corvel::STATUS Open(corvel::NOTEHANDLE* note) {
         if (!handle_ && status_ == 0) {
-            status_ = corvel::OpenNote(database_, id_, kLabelOpenFlags, &handle_);
-            if (status_) handle_ = 0;
-            owned_ = handle_ != 0;
+            status_ = corvel::OpenNote(database_, id_, kLabelOpenFlags, opened_.Receive());
+            handle_ = opened_.Get();
         }
         *note = handle_;
         return status_;
@@ -208,9 +202,9 @@ public:
 private:
     corvel::DBHANDLE database_;
     corvel::NOTEID id_;
-    corvel::NOTEHANDLE handle_;
+    corvel::NOTEHANDLE handle_;  // the node's, or opened_
     corvel::STATUS status_ = 0;
-    bool owned_ = false;
+    OwnedNote opened_;
 };
 
 // ---- VNDocument ------------------------------------------------------------------------
@@ -260,7 +254,7 @@ VNDocument::VNDocument(DatabaseContext& database, NodeType type, corvel::NOTEID 
 VNDocument::~VNDocument() {
     // The children may use the open note until they go.
     while (CTreeListNode* child = GetFirstChild()) DetachChild(*child);
-    CloseNote();
+    note_.Reset();
 }
 
 void VNDocument::LearnClassAndType(corvel::STATUS infoStatus, corvel::NOTEID id, std::uint16_t noteClass) {
@@ -286,7 +280,7 @@ void VNDocument::Relabel(const NoteOptions& options) { SetLabel(ComputeLabel(opt
 
 std::string VNDocument::ComputeLabel(const NoteOptions& options) {
     if (infoStatus_) return FailedLabel(infoStatus_);
-    LabelNote note(database_.DatabaseHandle(), id_, note_);
+    LabelNote note(database_.DatabaseHandle(), id_, note_.Get());
     const bool designNote = (class_ & corvel::kNoteClassAllNonData) != 0;
     if (options.titleType == 1 && (!designNote || options.formulaDesign)) return FormulaTitle(options, note);
     std::string label = NoteIdLabelPrefix(options, id_);
@@ -322,6 +316,8 @@ std::string VNDocument::TitleBySource(LabelNote& note) const {
 
 std::string VNDocument::WindowTitle(LabelNote& note) const {
     const std::string form = TitleText(note);
+    // A form's computation belongs to the title cache; the note's own is stopped here.
+    OwnedComputation own;
     corvel::COMPUTEHANDLE context = 0;
     corvel::NOTEHANDLE handle = 0;
     corvel::STATUS status = 0;
@@ -331,7 +327,8 @@ std::string VNDocument::WindowTitle(LabelNote& note) const {
         // No form: the note may carry its own window title.
         formLabel = LoadString(kStrStoredForm);
         status = note.Open(&handle);
-        if (status == 0) status = StartWindowTitle(handle, &context);
+        if (status == 0) status = StartWindowTitle(handle, own.Receive());
+        context = own.Get();
     } else {
         formLabel = VarsetToUtf8(form);
         status = LookupWindowTitle(database_.DatabaseHandle(), form, &context);
@@ -347,7 +344,6 @@ std::string VNDocument::WindowTitle(LabelNote& note) const {
             title = FormatMessage(kStrUntitledForm, formLabel.c_str());
         }
     }
-    if (ownFormula && context) corvel::StopFormulaCompute(context);
     return status ? FailedLabel(status) : title;
 }
 
@@ -355,18 +351,12 @@ std::string VNDocument::FormulaTitle(const NoteOptions& options, LabelNote& note
     if (!options.compiledFormula) return LoadString(kStrNoTitleFormula);
     corvel::NOTEHANDLE handle = 0;
     if (corvel::STATUS status = note.Open(&handle)) return FailedLabel(status);
-    corvel::COMPUTEHANDLE context = 0;
-    if (corvel::STATUS status = StartFormulaFromHandle(options.compiledFormula->Handle(), &context))
+    OwnedComputation context;
+    if (corvel::STATUS status = StartFormulaFromHandle(options.compiledFormula->Handle(), context.Receive()))
         return FailedLabel(status);
     std::string title;
-    const corvel::STATUS status = ComputeFormulaText(context, handle, &title);
-    corvel::StopFormulaCompute(context);
+    const corvel::STATUS status = ComputeFormulaText(context.Get(), handle, &title);
     return status ? FailedLabel(status) : title;
-}
-
-void VNDocument::CloseNote() {
-    if (note_) corvel::CloseNote(note_);
-    note_ = 0;
 }
 
 void VNDocument::AddChildren() {
@@ -374,8 +364,7 @@ void VNDocument::AddChildren() {
     SetFlags(kNodeSortedChildren, options.sortItems);
     if (!note_) {
         if (corvel::STATUS status =
-                corvel::OpenNoteExtended(database_.DatabaseHandle(), id_, options.openFlags, &note_)) {
-            note_ = 0;
+                corvel::OpenNoteExtended(database_.DatabaseHandle(), id_, options.openFlags, note_.Receive())) {
             AddDocChild(MakeErrorNode(status, kStrCannotOpenNote));
             return;
         }
@@ -386,7 +375,7 @@ void VNDocument::AddChildren() {
     }
     if (WantChild(kNodeDocumentInformation)) AddDocChild(std::make_unique<VNDocumentInfo>(*this));
     if (!IsTypeListed(kNodeItems)) return;
-    const corvel::STATUS status = ScanItems(note_, &VNDocument::CallbackItemScan, this);
+    const corvel::STATUS status = ScanItems(note_.Get(), &VNDocument::CallbackItemScan, this);
     const corvel::STATUS code = corvel::StatusCode(status);
     if (code != 0 && code != corvel::ERR_ITEM_NOT_FOUND && code != corvel::ERR_CANCELLED)
         AddDocChild(MakeErrorNode(status, kStrCannotScanItems));
@@ -406,7 +395,7 @@ corvel::STATUS VNDocument::CallbackItemScan(void* node, const ItemScanInfo& item
 
 bool VNDocument::Collapse() {
     if (!CNoteNode::Collapse()) return false;
-    CloseNote();
+    note_.Reset();
     return true;
 }
 

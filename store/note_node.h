@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/engine_handles.h"
 #include "context/database_context.h"
 #include "context/item_factories.h"
 #include "context/note_context.h"
@@ -45,7 +46,7 @@ public:
     // Labels follow the label options (hint 0x1000).
     void OnUpdateHint(std::uint32_t hint) override;
 
-    corvel::NOTEHANDLE NoteHandle() const override { return note_; }
+    corvel::NOTEHANDLE NoteHandle() const override { return note_.Get(); }
     std::uint16_t NoteClass() const override { return class_; }
     CNoteNode& NoteNode() override { return *this; }
 
@@ -68,7 +69,6 @@ private:
     std::string WindowTitle(LabelNote& note) const;
     std::string FormulaTitle(const NoteOptions& options, LabelNote& note) const;
     const corvel::ITEM_TABLE* Summary() const;
-    void CloseNote();
 
     struct MatchIds {
         corvel::GLOBALINSTANCEID giid;
@@ -82,7 +82,7 @@ private:
     std::optional<MatchIds> match_;
     std::vector<std::uint8_t> summary_;  // owned copy
     const char* source_ = "";
-    corvel::NOTEHANDLE note_ = 0;
+    OwnedNote note_;
 };
 
 // A profile document, labelled "profile - user".

@@ -1,5 +1,6 @@
 #include "store/note_sets.h"
 
+#include "base/engine_handles.h"
 #include "context/error_node.h"
 #include "context/note_classes.h"
 #include "corvel/conversions.h"
@@ -115,10 +116,8 @@ corvel::STATUS VNDocSetBase::AddMatch(const corvel::SEARCH_MATCH& match, const c
 }
 
 void VNDocSetBase::Describe(CInfoWriter& writer) {
-    const corvel::FORMULAHANDLE formula = search_.formula ? search_.formula->Handle() : 0;
-    const void* code = formula ? corvel::LockMemHandle(formula) : nullptr;
-    writer.AddFormulaField("formula", code, code ? corvel::GetMemHandleSize(formula) : 0);
-    if (code) corvel::UnlockMemHandle(formula);
+    const LockedBytes code(search_.formula ? search_.formula->Handle() : 0);
+    writer.AddFormulaField("formula", code.Bytes().data(), code.Bytes().size());
     if (search_.sinceFlag) writer.AddTimeDateField("modified-since", search_.since);
     if (search_.limit) writer.AddUnsignedLongField("limit", search_.limitCount);
     AddNoteClassField(writer, "classes", search_.classMask);
@@ -149,16 +148,15 @@ VNDocSet::VNDocSet(DatabaseContext& database, NodeType type)
 void VNDocSet::Count() {
     count_ = 0;
     corvel::TIMEDATE until{};
-    corvel::MEMHANDLE table = 0;
-    const corvel::STATUS status =
-        corvel::GetModifiedNoteIds(Database().DatabaseHandle(), Search().classMask, &Search().since, &until, &table);
+    OwnedMemory table;
+    const corvel::STATUS status = corvel::GetModifiedNoteIds(Database().DatabaseHandle(), Search().classMask,
+                                                             &Search().since, &until, table.Receive());
     if (corvel::StatusCode(status) == corvel::ERR_NO_MODIFIED_NOTES) return;
     if (status) {
         countStatus_ = status;
         return;
     }
-    const corvel::STATUS enumerated = corvel::EnumIdTable(table, &VNDocSet::CallbackIDEnumerate, this);
-    corvel::FreeMemHandle(table);
+    const corvel::STATUS enumerated = corvel::EnumIdTable(table.Get(), &VNDocSet::CallbackIDEnumerate, this);
     if (enumerated) countStatus_ = enumerated;
 }
 

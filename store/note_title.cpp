@@ -1,11 +1,11 @@
 #include "store/note_title.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
+#include "base/engine_handles.h"
 #include "base/status_text.h"
 #include "base/strings.h"
 #include "corvel/conversions.h"
@@ -27,43 +27,39 @@ constexpr std::size_t kTimeTextSize = 80;
 constexpr std::size_t kMessageSize = 500;
 constexpr char kListSeparator = ';';
 
-std::uint16_t ReadU16(const std::uint8_t* bytes) { return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)); }
-
 // Varset text of a result as UTF-8. A text with the character DEL (raw or
 // encoded) shows its control characters as pictures through the engine's
 // display table instead.
 std::string ResultTextFromVarset(std::string_view varset) {
     std::string text = VarsetToUtf8(varset);
     if (varset.find('\x7F') == std::string_view::npos && text.find('\x7F') == std::string::npos) return text;
-    corvel::MEMHANDLE table = 0;
-    if (corvel::GetConversionTable(corvel::kTableVarsetToDisplay, &table) != 0) return text;
+    OwnedMemory table;
+    if (corvel::GetConversionTable(corvel::kTableVarsetToDisplay, table.Receive()) != 0) return text;
     // A character becomes at most one 3-byte picture; the retry covers anything longer.
     std::string shown(varset.size() * 3, '\0');
     std::size_t length = 0;
     corvel::STATUS status =
-        corvel::TranslateTextWithTable(table, varset.data(), varset.size(), shown.data(), shown.size(), &length);
+        corvel::TranslateTextWithTable(table.Get(), varset.data(), varset.size(), shown.data(), shown.size(), &length);
     if (status == corvel::ERR_BUFFER_TOO_SMALL && length > shown.size()) {
         shown.resize(length);
-        status =
-            corvel::TranslateTextWithTable(table, varset.data(), varset.size(), shown.data(), shown.size(), &length);
+        status = corvel::TranslateTextWithTable(table.Get(), varset.data(), varset.size(), shown.data(), shown.size(),
+                                                &length);
     }
-    corvel::FreeMemHandle(table);
     if (status != 0) return text;
     shown.resize(length);
     return shown;
 }
 
-// The text of one result value (type word first, `size` bytes).
-corvel::STATUS ResultValueText(const std::uint8_t* bytes, std::size_t size, std::string* text) {
-    const std::uint16_t type = size >= 2 ? ReadU16(bytes) : corvel::kTypeInvalid;
+// The text of one result value (type word first).
+corvel::STATUS ResultValueText(ByteCursor result, std::string* text) {
+    const std::uint16_t type = result.TakeU16();
     // Ranges begin with their list and range counts; their first entry is shown.
-    const std::size_t first = (type == corvel::kTypeNumberRange || type == corvel::kTypeTimeRange) ? 6 : 2;
-    switch (type) {
+    if (type == corvel::kTypeNumberRange || type == corvel::kTypeTimeRange) result.Skip(4);
+    switch (result.Overran() ? corvel::kTypeInvalid : type) {
     case corvel::kTypeNumber:
     case corvel::kTypeNumberRange: {
-        if (size < first + sizeof(double)) break;
-        double number = 0;
-        std::memcpy(&number, bytes + first, sizeof number);
+        const double number = result.TakeDouble();
+        if (result.Overran()) break;
         char buffer[kNumberTextSize];
         std::uint16_t length = 0;
         if (corvel::STATUS status = corvel::NumberToText(number, nullptr, buffer, sizeof buffer, &length))
@@ -73,9 +69,8 @@ corvel::STATUS ResultValueText(const std::uint8_t* bytes, std::size_t size, std:
     }
     case corvel::kTypeTime:
     case corvel::kTypeTimeRange: {
-        if (size < first + sizeof(corvel::TIMEDATE)) break;
-        corvel::TIMEDATE td;
-        std::memcpy(&td, bytes + first, sizeof td);
+        const auto td = result.Take<corvel::TIMEDATE>();
+        if (result.Overran()) break;
         char buffer[kTimeTextSize];
         std::uint16_t length = 0;
         if (corvel::STATUS status = corvel::TimeDateToText(td, nullptr, buffer, sizeof buffer, &length)) return status;
@@ -84,9 +79,10 @@ corvel::STATUS ResultValueText(const std::uint8_t* bytes, std::size_t size, std:
     }
     case corvel::kTypeText:
     case corvel::kTypeTextList: {
+        const std::span<const std::uint8_t> value = result.TakeRest();
         std::string buffer(kResultTextSize, '\0');
         const std::uint16_t length =
-            corvel::ItemValueToText(type, bytes + 2, static_cast<std::uint32_t>(size - 2), buffer.data(),
+            corvel::ItemValueToText(type, value.data(), static_cast<std::uint32_t>(value.size()), buffer.data(),
                                     static_cast<std::uint16_t>(buffer.size()), kListSeparator);
         *text = ResultTextFromVarset(std::string_view(buffer.data(), length));
         return 0;
@@ -106,18 +102,16 @@ std::string NoteItemText(corvel::NOTEHANDLE note, const char* name) {
     if (corvel::GetItemInfo(note, name, static_cast<std::uint16_t>(std::strlen(name)), &item, &type, &value, &length) !=
         0)
         return {};
-    const auto* base = static_cast<const std::uint8_t*>(corvel::LockMemHandle(value.pool));
-    if (!base) return {};
-    std::string text;
-    // The value must lie inside its handle, type word included.
-    if (length >= 2 && std::size_t{value.block} + length <= corvel::GetMemHandleSize(value.pool)) {
-        char buffer[kItemTextSize];
-        const std::uint16_t written =
-            corvel::ItemValueToText(type, base + value.block + 2, length - 2, buffer, sizeof buffer, kListSeparator);
-        text.assign(buffer, written);
-    }
-    corvel::UnlockMemHandle(value.pool);
-    return text;
+    const LockedBytes pool(value.pool);
+    // The value must lie inside its memory, type word included.
+    ByteCursor stored = pool.Cursor().From(value.block);
+    stored.Skip(sizeof(std::uint16_t));
+    const std::span<const std::uint8_t> bytes = stored.TakeBytes(length >= 2 ? length - 2 : 0);
+    if (length < 2 || stored.Overran()) return {};
+    char buffer[kItemTextSize];
+    const std::uint16_t written = corvel::ItemValueToText(type, bytes.data(), static_cast<std::uint32_t>(bytes.size()),
+                                                          buffer, sizeof buffer, kListSeparator);
+    return std::string(buffer, written);
 }
 
 std::string SummaryItemText(const corvel::ITEM_TABLE* summary, const char* name) {
@@ -127,26 +121,19 @@ std::string SummaryItemText(const corvel::ITEM_TABLE* summary, const char* name)
 }
 
 corvel::STATUS ComputeFormulaText(corvel::COMPUTEHANDLE context, corvel::NOTEHANDLE note, std::string* text) {
-    corvel::MEMHANDLE result = 0;
+    OwnedMemory result;
     std::uint32_t length = 0;
-    if (corvel::STATUS status = corvel::ComputeFormula(context, note, &result, &length)) return status;
-    const auto* bytes = static_cast<const std::uint8_t*>(corvel::LockMemHandle(result));
-    corvel::STATUS status = corvel::ERR_INVALID_HANDLE;
-    if (bytes) {
-        status = ResultValueText(bytes, std::min<std::size_t>(length, corvel::GetMemHandleSize(result)), text);
-        corvel::UnlockMemHandle(result);
-    }
-    corvel::FreeMemHandle(result);
-    return status;
+    if (corvel::STATUS status = corvel::ComputeFormula(context, note, result.Receive(), &length)) return status;
+    const LockedBytes bytes(result.Get());
+    if (!bytes.IsLocked()) return corvel::ERR_INVALID_HANDLE;
+    return ResultValueText(bytes.Cursor().Sub(length), text);
 }
 
 corvel::STATUS StartFormulaFromHandle(corvel::FORMULAHANDLE formula, corvel::COMPUTEHANDLE* context) {
-    const void* code = corvel::LockMemHandle(formula);
-    if (!code) return corvel::ERR_INVALID_HANDLE;
-    const corvel::STATUS status =
-        corvel::StartFormulaCompute(0, code, static_cast<std::uint32_t>(corvel::GetMemHandleSize(formula)), context);
-    corvel::UnlockMemHandle(formula);
-    return status;
+    const LockedBytes code(formula);
+    if (!code.IsLocked()) return corvel::ERR_INVALID_HANDLE;
+    return corvel::StartFormulaCompute(0, code.Bytes().data(), static_cast<std::uint32_t>(code.Bytes().size()),
+                                       context);
 }
 
 std::string NoteIdLabelPrefix(const NoteOptions& options, corvel::NOTEID id) {

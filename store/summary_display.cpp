@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 
-#include "base/byte_reader.h"
+#include "base/byte_cursor.h"
 #include "base/text.h"
 #include "context/item_types.h"
 #include "corvel/database.h"
@@ -18,8 +17,6 @@ namespace {
 
 constexpr std::size_t kHeaderSize = sizeof(corvel::ITEM_TABLE);
 constexpr std::size_t kPairSize = 4;  // name length, value length
-constexpr std::size_t kTypeWordSize = 2;
-constexpr std::size_t kFixedValueSize = 8;  // a number or a time-date
 constexpr std::size_t kInfoBufferSize = corvel::kDbInfoSize + 1;
 constexpr Quotes kQuestionMarks{'?', '?'};
 
@@ -30,43 +27,39 @@ const SummaryField* FindField(SummaryFieldTable fields, std::string_view name) {
     return nullptr;
 }
 
-void WriteFixedValue(CInfoWriter& writer, std::uint16_t type, const std::uint8_t* data, std::size_t length) {
-    if (length < kFixedValueSize) {
-        writer.CommentRes(kStrLengthTooShort, static_cast<int>(kFixedValueSize));
-        return;
-    }
+void WriteFixedValue(CInfoWriter& writer, std::uint16_t type, ByteCursor& data) {
     if (type == corvel::kTypeTime) {
-        writer.WriteTimeDate(ReadPacked<corvel::TIMEDATE>(data));
+        const auto time = data.Take<corvel::TIMEDATE>();
+        if (!data.Overran()) writer.WriteTimeDate(time);
     } else {
-        writer.WriteNumber(ReadDouble(data));
+        const double number = data.TakeDouble();
+        if (!data.Overran()) writer.WriteNumber(number);
     }
 }
 
 // A value as its type word says; types a summary rarely holds are only named.
-void WriteSummaryValue(CInfoWriter& writer, const std::uint8_t* value, std::size_t length) {
-    if (length == 0) {
+void WriteSummaryValue(CInfoWriter& writer, ByteCursor& value) {
+    if (value.Size() == 0) {
         writer.WriteString("none", kAngleBrackets, true);
         return;
     }
-    if (length < kTypeWordSize) {
-        writer.CommentRes(kStrLengthTooShort, static_cast<int>(kTypeWordSize));
-        return;
-    }
-    const std::uint16_t type = ReadU16(value);
-    const std::uint8_t* data = value + kTypeWordSize;
-    const std::size_t size = length - kTypeWordSize;
+    const std::uint16_t type = value.TakeU16();
+    ByteCursor data = value.Sub(value.Remaining());
     switch (type) {
-    case corvel::kTypeText:
-        writer.WriteString(std::string_view(reinterpret_cast<const char*>(data), size), kDoubleQuotes, false);
+    case corvel::kTypeText: writer.WriteString(data.TakeText(data.Remaining()), kDoubleQuotes, false); break;
+    case corvel::kTypeTextList: writer.WriteTextList(data); break;
+    case corvel::kTypeFormula: {
+        const std::span<const std::uint8_t> formula = data.TakeRest();
+        writer.WriteFormula(formula.data(), formula.size());
         break;
-    case corvel::kTypeTextList: writer.WriteTextList(data, size); break;
-    case corvel::kTypeFormula: writer.WriteFormula(data, size); break;
+    }
     case corvel::kTypeTime:
-    case corvel::kTypeNumber: WriteFixedValue(writer, type, data, size); break;
-    case corvel::kTypeTimeRange: writer.WriteTimeList(data, size); break;
-    case corvel::kTypeNumberRange: writer.WriteNumberList(data, size); break;
-    case corvel::kTypeNoteRefList: writer.WriteUnidList(data, size); break;
+    case corvel::kTypeNumber: WriteFixedValue(writer, type, data); break;
+    case corvel::kTypeTimeRange: writer.WriteTimeList(data); break;
+    case corvel::kTypeNumberRange: writer.WriteNumberList(data); break;
+    case corvel::kTypeNoteRefList: writer.WriteUnidList(data); break;
     default: {
+        if (value.Overran()) break;
         const char* name = writer.Options().showSymbols ? FindEnumName(ItemTypeSymbols(), type) : nullptr;
         char text[32];
         if (name != nullptr) {
@@ -77,10 +70,11 @@ void WriteSummaryValue(CInfoWriter& writer, const std::uint8_t* value, std::size
         writer.WriteString(text, kQuestionMarks, true);
     }
     }
+    // The type word, then the value after it, each said once when short.
+    if (!writer.CommentIfShort(value)) writer.CommentIfShort(data);
 }
 
-void DescribeSummaryItem(CInfoWriter& writer, std::string_view name, const std::uint8_t* value, std::size_t length,
-                         SummaryFieldTable fields) {
+void DescribeSummaryItem(CInfoWriter& writer, std::string_view name, ByteCursor& value, SummaryFieldTable fields) {
     const SummaryField* row = FindField(fields, name);
     if (row != nullptr && row->field == nullptr) return;
     if (row != nullptr) {
@@ -90,7 +84,7 @@ void DescribeSummaryItem(CInfoWriter& writer, std::string_view name, const std::
         writer.AddStringField("name", name);
         writer.BeginField("value");
     }
-    WriteSummaryValue(writer, value, length);
+    WriteSummaryValue(writer, value);
     writer.EndField();
     if (row == nullptr) writer.EndField();
 }
@@ -134,28 +128,23 @@ bool GetSummaryInfoField(const corvel::ITEM_TABLE* summary, int field, std::stri
 }
 
 void DescribeSummaryBuffer(CInfoWriter& writer, std::span<const std::uint8_t> buffer, SummaryFieldTable fields) {
-    if (buffer.size() < kHeaderSize) {
-        if (!buffer.empty()) writer.CommentRes(kStrLengthTooShort, static_cast<int>(kHeaderSize));
-        return;
-    }
-    const std::size_t total = std::min<std::size_t>(ReadU16(buffer.data()), buffer.size());
-    const std::size_t count = ReadU16(buffer.data() + 2);
-    std::size_t offset = kHeaderSize + kPairSize * count;
-    if (offset > total) {
-        writer.CommentRes(kStrLengthTooShort, static_cast<int>(offset));
-        return;
-    }
+    if (buffer.empty()) return;
+    ByteCursor header(buffer);
+    const std::size_t total = header.TakeU16();
+    const std::size_t count = header.TakeU16();
+    if (writer.CommentIfShort(header)) return;
+    // The items lie within the length the header gives.
+    ByteCursor table(buffer.first(std::min(total, buffer.size())));
+    table.Skip(kHeaderSize);
+    ByteCursor pairs = table.Sub(kPairSize * count);
+    if (writer.CommentIfShort(table)) return;
     for (std::size_t i = 0; i < count; ++i) {
-        const std::uint8_t* pair = buffer.data() + kHeaderSize + kPairSize * i;
-        const std::size_t nameLength = ReadU16(pair);
-        const std::size_t valueLength = ReadU16(pair + 2);
-        if (nameLength + valueLength > total - offset) {
-            writer.CommentRes(kStrLengthTooShort, static_cast<int>(offset + nameLength + valueLength));
-            return;
-        }
-        const std::string_view name(reinterpret_cast<const char*>(buffer.data() + offset), nameLength);
-        DescribeSummaryItem(writer, name, buffer.data() + offset + nameLength, valueLength, fields);
-        offset += nameLength + valueLength;
+        const std::size_t nameLength = pairs.TakeU16();
+        const std::size_t valueLength = pairs.TakeU16();
+        const std::string_view name = table.TakeText(nameLength);
+        ByteCursor value = table.Sub(valueLength);
+        if (writer.CommentIfShort(table)) return;
+        DescribeSummaryItem(writer, name, value, fields);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/engine_handles.h"
 #include "corvel/conversions.h"
 #include "corvel/database.h"
 #include "corvel/formula.h"
@@ -55,12 +56,12 @@ corvel::STATUS Fill(TitleSlot& slot, corvel::DBHANDLE database, const corvel::TI
     corvel::NOTEID formId = 0;
     if (corvel::STATUS status = corvel::FindDesignNoteByName(database, name.c_str(), corvel::kNoteClassForm, &formId))
         return status;
-    corvel::NOTEHANDLE form = 0;
-    if (corvel::STATUS status = corvel::OpenNote(database, formId, kFormOpenFlags, &form)) return status;
     corvel::COMPUTEHANDLE started = 0;
-    const corvel::STATUS status = StartWindowTitle(form, &started);
-    corvel::CloseNote(form);
-    if (status) return status;
+    {
+        OwnedNote form;
+        if (corvel::STATUS status = corvel::OpenNote(database, formId, kFormOpenFlags, form.Receive())) return status;
+        if (corvel::STATUS status = StartWindowTitle(form.Get(), &started)) return status;
+    }
     slot = TitleSlot{true, identity, name, started, ++Cache().uses, dataModified};
     *context = started;
     return 0;
@@ -78,13 +79,14 @@ corvel::STATUS StartWindowTitle(corvel::NOTEHANDLE note, corvel::COMPUTEHANDLE* 
     if (found == corvel::ERR_ITEM_NOT_FOUND) return 0;
     if (found) return found;
     if (type != corvel::kTypeFormula) return 0;
-    const auto* base = static_cast<const std::uint8_t*>(corvel::LockMemHandle(value.pool));
-    if (!base) return corvel::ERR_INVALID_HANDLE;
-    corvel::STATUS status = corvel::ERR_BAD_VALUE;
-    if (length >= 2 && std::size_t{value.block} + length <= corvel::GetMemHandleSize(value.pool))
-        status = corvel::StartFormulaCompute(0, base + value.block + 2, length - 2, context);
-    corvel::UnlockMemHandle(value.pool);
-    return status;
+    const LockedBytes pool(value.pool);
+    if (!pool.IsLocked()) return corvel::ERR_INVALID_HANDLE;
+    // The value must lie inside its memory, type word included.
+    ByteCursor stored = pool.Cursor().From(value.block);
+    stored.Skip(sizeof(std::uint16_t));
+    const std::span<const std::uint8_t> code = stored.TakeBytes(length >= 2 ? length - 2 : 0);
+    if (length < 2 || stored.Overran()) return corvel::ERR_BAD_VALUE;
+    return corvel::StartFormulaCompute(0, code.data(), static_cast<std::uint32_t>(code.size()), context);
 }
 
 corvel::STATUS LookupWindowTitle(corvel::DBHANDLE database, std::string_view formName, corvel::COMPUTEHANDLE* context) {

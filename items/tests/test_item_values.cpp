@@ -21,8 +21,8 @@ Decoded Decode(std::uint16_t type, const Bytes& value, const CInfoOptions& optio
     decoded.text = DumpText(
         [&](CInfoWriter& writer) {
             const auto length = static_cast<std::uint32_t>(value.size());
-            decoded.consumed = DescribeItemValue(writer, "value", type, value.data(), length);
-            DescribeUnconsumed(writer, value.data(), length, decoded.consumed);
+            decoded.consumed = DescribeItemValue(writer, "value", type, ByteCursor(value.data(), length));
+            DescribeUnconsumed(writer, ByteCursor(value.data(), length), decoded.consumed);
         },
         options);
     return decoded;
@@ -142,9 +142,9 @@ TEST_F(ItemValues, EdgeCasesOfTheSimpleLayouts) {
         {"text list whose entries run past the value",
          corvel::kTypeTextList,
          Bytes{2, 0, 1, 0, 9, 0, 'a'},
-         7,
-         {"\"a\"", "*** Length is too short (should be at least 16)"},
-         {}},
+         16,
+         {"\"a\"", "*** Item read too much data (9 bytes too many)"},
+         {"Length is too short"}},
     };
     for (const Case& c : cases) {
         const Decoded decoded = Decode(c.type, c.value, c.options);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
+#include <string>
 
 #include "items/object_nodes.h"
 #include "items/tests/item_fixtures.h"
@@ -45,8 +46,8 @@ Outcome Describe(std::uint16_t type, const std::uint8_t* value, std::uint32_t le
     Outcome outcome;
     outcome.text = DumpText(
         [&](CInfoWriter& writer) {
-            outcome.consumed = DescribeItemValue(writer, "value", type, value, length);
-            DescribeUnconsumed(writer, value, length, outcome.consumed);
+            outcome.consumed = DescribeItemValue(writer, "value", type, ByteCursor(value, length));
+            DescribeUnconsumed(writer, ByteCursor(value, length), outcome.consumed);
         },
         options);
     return outcome;
@@ -60,13 +61,23 @@ TEST_F(ValueRobustness, EveryValueCutAtEveryLength) {
             for (const CInfoOptions& options : optionSets) {
                 const Outcome outcome = Describe(sample.type, value.get(), length, options);
                 EXPECT_GE(outcome.consumed, -1);
-                // Too short for its layout: the shortness is said, in the
-                // decoder's own words or as bytes read too many.
-                if (length < sample.layoutSize && options.showComments) {
-                    EXPECT_NE(outcome.text.find("***"), std::string::npos)
+                // Too short for its layout: the decoder answers the size the
+                // layout needs, and the one excess comment says by how much,
+                // whatever the layout (lists as well as fixed values).
+                if (length < sample.layoutSize) {
+                    EXPECT_GT(outcome.consumed, static_cast<std::int32_t>(length))
+                        << "type " << sample.type << " cut to " << length;
+                }
+                if (outcome.consumed > static_cast<std::int32_t>(length) && options.showComments) {
+                    const std::string excess = "*** Item read too much data (" +
+                                               std::to_string(outcome.consumed - length) + " bytes too many)";
+                    EXPECT_NE(outcome.text.find(excess), std::string::npos)
                         << "type " << sample.type << " cut to " << length << "\n"
                         << outcome.text;
                 }
+                EXPECT_EQ(outcome.text.find("Length is too short"), std::string::npos)
+                    << "type " << sample.type << " cut to " << length << "\n"
+                    << outcome.text;
             }
             if (sample.type == corvel::kTypeObject) {
                 const ObjectDescriptorView view = ReadObjectDescriptor(value.get(), length);

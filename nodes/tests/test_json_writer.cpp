@@ -22,7 +22,8 @@ TEST(JsonWriter, FieldsNestCommentsErrorsAndLists) {
     writer.EndField();
     writer.AddErrorTextField("note-info", kStrNoNoteInfo);
     corvel::Bytes list = corvel::MakeTextListValue({"a", "bc"});
-    writer.AddTextListField("tags", list.data() + 2, list.size() - 2);
+    ByteCursor entries(list.data() + 2, list.size() - 2);
+    writer.AddTextListField("tags", entries);
     writer.WriteText("*** Cancelled ***");
     writer.EndLine();
     writer.EndOutput();

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -274,28 +275,34 @@ std::vector<std::uint8_t> Bytes(std::initializer_list<int> values) {
 TEST(ValueFormats, TextListsReportTheirSizeAndStayInBounds) {
     const auto list = Bytes({3, 0, 1, 0, 2, 0, 0, 0, 'a', 'b', 'c'});
     std::size_t used = 0;
-    EXPECT_EQ(DumpText([&](CInfoWriter& w) { used = w.AddTextListField("l", list.data(), list.size()); }),
+    ByteCursor whole(list);
+    EXPECT_EQ(DumpText([&](CInfoWriter& w) { used = w.AddTextListField("l", whole); }),
               "\n(l \n    \"a\"\n    \"bc\"\n    \"\"\n    )\n");
     EXPECT_EQ(used, 11u);
+    EXPECT_FALSE(whole.Overran());
 
-    // Claims more than the buffer holds: what is there, a diagnostic, and the
-    // size answered never runs past the buffer.
+    // Claims more than the buffer holds: the entries that are all there, no
+    // read past the buffer, and the size the list claims, for the caller to
+    // report (the writer says nothing itself).
     struct Case {
         std::vector<std::uint8_t> bytes;
-        const char* diagnostic;
+        std::size_t claimed;
+        const char* shown;
     };
     const Case cases[] = {
-        {Bytes({3, 0, 1, 0, 2, 0, 5, 0, 'a'}), "*** Length is too short (should be at least 16)"},
-        {Bytes({100, 0, 1, 0}), "*** Length is too short (should be at least 203)"},
-        {Bytes({1}), "*** Length is too short (should be at least 2)"},
+        {Bytes({3, 0, 1, 0, 2, 0, 5, 0, 'a'}), 16, "\n(l \n    \"a\"\n    )\n"},
+        {Bytes({100, 0, 1, 0}), 203, "\n(l \n    )\n"},
+        {Bytes({1}), 2, "\n(l \n    )\n"},
     };
     for (const Case& c : cases) {
         // A copy of exactly the given size, so that a read past it is caught.
-        std::vector<std::uint8_t> exact(c.bytes);
-        const std::string dump =
-            DumpText([&](CInfoWriter& w) { used = w.AddTextListField("l", exact.data(), exact.size()); });
-        EXPECT_NE(dump.find(c.diagnostic), std::string::npos) << dump;
-        EXPECT_EQ(used, exact.size());
+        const std::unique_ptr<std::uint8_t[]> exact(new std::uint8_t[c.bytes.size()]);
+        std::copy(c.bytes.begin(), c.bytes.end(), exact.get());
+        ByteCursor cut(exact.get(), c.bytes.size());
+        EXPECT_EQ(DumpText([&](CInfoWriter& w) { used = w.AddTextListField("l", cut); }), c.shown);
+        EXPECT_EQ(used, c.claimed);
+        EXPECT_TRUE(cut.Overran());
+        EXPECT_EQ(cut.Needed(), c.claimed);
     }
 }
 
@@ -307,13 +314,14 @@ TEST(ValueFormats, NumberTimeAndUnidLists) {
         numbers.insert(numbers.end(), raw, raw + 8);
     }
     std::size_t used = 0;
-    EXPECT_EQ(DumpText([&](CInfoWriter& w) { used = w.AddNumberListField("n", numbers.data(), numbers.size()); }),
+    ByteCursor numberList(numbers);
+    EXPECT_EQ(DumpText([&](CInfoWriter& w) { used = w.AddNumberListField("n", numberList); }),
               "\n(n 1.5\n    -2\n    )\n");
     EXPECT_EQ(used, 20u);
-    numbers.resize(12);
-    const std::string cut = DumpText([&](CInfoWriter& w) { used = w.AddNumberListField("n", numbers.data(), 12); });
-    EXPECT_EQ(used, 12u);
-    EXPECT_NE(cut.find("(should be at least 20)"), std::string::npos) << cut;
+    ByteCursor cutList(numbers.data(), 12);
+    EXPECT_EQ(DumpText([&](CInfoWriter& w) { used = w.AddNumberListField("n", cutList); }), "\n(n 1.5\n    )\n");
+    EXPECT_EQ(used, 20u);
+    EXPECT_TRUE(cutList.Overran());
 
     const corvel::TIMEDATE td = SampleTime();
     std::vector<std::uint8_t> times = Bytes({1, 0, 1, 0});
@@ -321,9 +329,12 @@ TEST(ValueFormats, NumberTimeAndUnidLists) {
         const auto* raw = reinterpret_cast<const std::uint8_t*>(&td);
         times.insert(times.end(), raw, raw + 8);
     }
-    const std::string timeDump =
-        DumpText([&](CInfoWriter& w) { used = w.AddTimeListField("t", times.data(), times.size()); },
-                 DateOption(kDateZoneAlways));
+    const std::string timeDump = DumpText(
+        [&](CInfoWriter& w) {
+            ByteCursor timeList(times);
+            used = w.AddTimeListField("t", timeList);
+        },
+        DateOption(kDateZoneAlways));
     EXPECT_EQ(used, 28u);
     EXPECT_NE(timeDump.find("\n    (time <2026-12-12 14:05:09.21 +01:00>)"), std::string::npos) << timeDump;
     EXPECT_NE(timeDump.find("\n    (time-range <2026-12-12 14:05:09.21 +01:00> - <"), std::string::npos) << timeDump;
@@ -335,8 +346,10 @@ TEST(ValueFormats, NumberTimeAndUnidLists) {
         const auto* raw = reinterpret_cast<const std::uint8_t*>(&unid);
         unids.insert(unids.end(), raw, raw + 16);
     }
-    const std::string unidDump =
-        DumpText([&](CInfoWriter& w) { used = w.AddUnidListField("u", unids.data(), unids.size()); });
+    const std::string unidDump = DumpText([&](CInfoWriter& w) {
+        ByteCursor unidList(unids);
+        used = w.AddUnidListField("u", unidList);
+    });
     EXPECT_EQ(used, 50u);
     const std::size_t first = unidDump.find("000000F0:00000001");
     const std::size_t second = unidDump.find("000000F0:00000002");
