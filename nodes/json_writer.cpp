@@ -1,6 +1,7 @@
 #include "nodes/json_writer.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <vector>
 
 namespace delvane {
@@ -17,6 +18,7 @@ struct Frame {
     std::string name, value, item, comment, error;
     bool inList = false;
     std::vector<std::string> items;
+    std::optional<ByteRange> range;
 
     std::string& Target() {
         switch (part) {
@@ -93,6 +95,10 @@ void CJsonWriter::PutEndLine() {
 
 void CJsonWriter::OnBeginField() { state_->frames.emplace_back(); }
 
+void CJsonWriter::OnFieldRange(ByteRange range) {
+    if (Frame* f = state_->Current()) f->range = range;
+}
+
 void CJsonWriter::OnFieldValue() { state_->SetPart(Part::kValue); }
 
 void CJsonWriter::OnEndField() {
@@ -101,6 +107,10 @@ void CJsonWriter::OnEndField() {
     state_->frames.pop_back();
     ordered_json field = ordered_json::object();
     field["field"] = Trimmed(frame.name);
+    if (frame.range) {
+        field["offset"] = frame.range->offset;
+        field["length"] = frame.range->length;
+    }
     if (std::string value = Trimmed(frame.value); !value.empty()) field["value"] = value;
     if (frame.inList) {
         if (std::string last = Trimmed(frame.item); !last.empty()) frame.items.push_back(last);

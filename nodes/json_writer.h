@@ -5,6 +5,9 @@
 //                "comments": ["..."], "items": [...], "error": "...",
 //                "fields": [nested fields]}],
 //    "text": [text written outside any field]}
+//
+// A field whose bytes the decoder knows also has "offset" and "length"
+// (within the value described) right after its name.
 #pragma once
 
 #include <memory>
@@ -25,6 +28,7 @@ protected:
     void PutText(std::string_view text) override;
     void PutEndLine() override;
     void OnBeginField() override;
+    void OnFieldRange(ByteRange range) override;
     void OnFieldValue() override;
     void OnEndField() override;
     void OnBeginList() override;

@@ -95,6 +95,58 @@ TEST_F(CliTest, JsonHasTheSameFields) {
     EXPECT_EQ(group["fields"][0]["comments"][0], "Release 5.x");
 }
 
+// Fields read from an item's bytes say where they lie in the stored value
+// (type word at 0); the others have no range, and the dump shows none.
+TEST_F(CliTest, JsonGivesTheBytesOfItemFields) {
+    const std::vector<std::string> attachment = {"--set",   "Document Nodes/IncludeItemValue=1",
+                                                 "--node",  "Local",
+                                                 "--node",  "mail",
+                                                 "--node",  "Ann Lee",
+                                                 "--node",  "Documents",
+                                                 "--node",  "Kick-off",
+                                                 "--node",  "$FILE  -  readme",
+                                                 "--depth", "0"};
+    std::vector<std::string> args = {"dump", "--json"};
+    args.insert(args.end(), attachment.begin(), attachment.end());
+    Result json = Run(args);
+    ASSERT_EQ(json.status, kExitOk) << json.err;
+    const auto doc = nlohmann::json::parse(json.out);
+    const auto& item = doc["fields"][0]["fields"];
+    auto field = [](const nlohmann::json& fields, const char* name) {
+        for (const auto& f : fields) {
+            if (f["field"] == name) return f;
+        }
+        return nlohmann::json();
+    };
+    struct Case {
+        nlohmann::json field;
+        int offset;
+        int length;
+    };
+    const nlohmann::json descriptor = field(item, "object-descriptor");
+    const nlohmann::json file = field(item, "file-object");
+    const Case cases[] = {
+        {field(item, "type"), 0, 2},
+        {descriptor, 2, 6},
+        {field(descriptor["fields"], "rrv"), 4, 4},
+        {field(file["fields"], "file-name"), 38, 10},
+        {field(file["fields"], "size"), 18, 4},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.field["offset"], c.offset) << c.field.dump();
+        EXPECT_EQ(c.field["length"], c.length) << c.field.dump();
+    }
+    EXPECT_EQ(field(file["fields"], "file-name")["value"], "\"readme.txt\"");
+    EXPECT_FALSE(field(item, "name").contains("offset"));
+    EXPECT_FALSE(file.contains("offset"));
+
+    args.erase(args.begin() + 1);  // the dump of the same item
+    Result dump = Run(args);
+    ASSERT_EQ(dump.status, kExitOk) << dump.err;
+    EXPECT_NE(dump.out.find("\n        (file-name \"readme.txt\")\n"), std::string::npos) << dump.out;
+    EXPECT_EQ(dump.out.find("offset"), std::string::npos);
+}
+
 TEST_F(CliTest, NewDocumentAndPaths) {
     Result roots = Run({"dump", "--node", "Servers", "--collapsed", "--depth", "1"});
     ASSERT_EQ(roots.status, kExitOk) << roots.err;
