@@ -10,6 +10,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "base/engine_handles.h"
 #include "cli/cli.h"
 #include "corvel/corvel.h"
 #include "corvel/writer.h"
@@ -36,18 +37,18 @@ const BenchStore& Store() {
         std::unique_ptr<corvel::StoreWriter> writer;
         corvel::StoreWriter::Create((s.dir / "data" / "big.vdb").string(), {}, true, &writer);
         const std::string title = "Subject & \" - \" & From";
-        corvel::FORMULAHANDLE formula = 0;
+        delvane::OwnedMemory formula;
         std::uint16_t length = 0;
-        corvel::CompileFormula(title.c_str(), static_cast<std::uint16_t>(title.size()), &formula, &length, nullptr,
-                               nullptr, nullptr);
-        const auto* code = static_cast<const std::uint8_t*>(corvel::LockMemHandle(formula));
+        corvel::CompileFormula(title.c_str(), static_cast<std::uint16_t>(title.size()), formula.Receive(), &length,
+                               nullptr, nullptr, nullptr);
+        const delvane::LockedBytes code(formula.Get());
         corvel::NoteSpec form;
         form.noteClass = corvel::kNoteClassForm;
         form.items = {
             {"$TITLE", corvel::kItemSummary, corvel::MakeTextValue("Memo")},
-            {"$WindowTitle", 0, corvel::MakeRawValue(corvel::kTypeFormula, corvel::Bytes(code, code + length))}};
+            {"$WindowTitle", 0,
+             corvel::MakeRawValue(corvel::kTypeFormula, corvel::Bytes(code.Bytes().begin(), code.Bytes().end()))}};
         writer->AddNote(form);
-        corvel::FreeMemHandle(formula);
         for (int i = 0; i < kNotes; ++i) {
             corvel::NoteSpec note;
             note.items = {{"Form", corvel::kItemSummary, corvel::MakeTextValue("Memo")},
@@ -69,18 +70,21 @@ const BenchStore& Store() {
 void BM_PlainSearch(benchmark::State& state) {
     const BenchStore& s = Store();
     corvel::InitClientLibraryWithSettings(s.clientSettings.c_str());
-    corvel::DBHANDLE db = 0;
-    corvel::OpenDatabase("big.vdb", &db);
-    for (auto _ : state) {
-        std::size_t matches = 0;
-        auto callback = [](void* context, const corvel::SEARCH_MATCH*, const corvel::ITEM_TABLE*) -> corvel::STATUS {
-            ++*static_cast<std::size_t*>(context);
-            return 0;
-        };
-        corvel::VDBSearch(db, 0, nullptr, 3, corvel::kNoteClassDocument, nullptr, callback, &matches, nullptr);
-        benchmark::DoNotOptimize(matches);
+    {  // the database is closed before the library ends
+        delvane::OwnedDatabase db;
+        corvel::OpenDatabase("big.vdb", db.Receive());
+        for (auto _ : state) {
+            std::size_t matches = 0;
+            auto callback = [](void* context, const corvel::SEARCH_MATCH*,
+                               const corvel::ITEM_TABLE*) -> corvel::STATUS {
+                ++*static_cast<std::size_t*>(context);
+                return 0;
+            };
+            corvel::VDBSearch(db.Get(), 0, nullptr, 3, corvel::kNoteClassDocument, nullptr, callback, &matches,
+                              nullptr);
+            benchmark::DoNotOptimize(matches);
+        }
     }
-    corvel::CloseDatabase(db);
     corvel::TermClientLibrary();
 }
 
