@@ -44,6 +44,30 @@ TEST(JsonWriter, FieldsNestCommentsErrorsAndLists) {
     EXPECT_EQ(doc["text"][0], "*** Cancelled ***");
 }
 
+// A range goes with the next field written; a field left out drops it, so
+// that it never lands on a field it does not belong to.
+TEST(JsonWriter, ByteRangesGoWithTheirFieldOnly) {
+    CInfoOptions options;
+    options.showEmptyStrings = 0;
+    CJsonWriter writer(&options);
+    writer.BeginOutput();
+    writer.At({2, 6}).BeginField("descriptor");
+    writer.At({4, 4}).AddHexField("rrv", 1);
+    writer.EndField();
+    writer.At({8, 0}).AddStringField("empty", "");
+    writer.AddUnsignedField("count", 5);
+    writer.EndOutput();
+
+    const json fields = json::parse(writer.Text())["fields"];
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_EQ(fields[0]["offset"], 2);
+    EXPECT_EQ(fields[0]["length"], 6);
+    EXPECT_EQ(fields[0]["fields"][0]["offset"], 4);
+    EXPECT_EQ(fields[0]["fields"][0]["length"], 4);
+    EXPECT_EQ(fields[1]["field"], "count");
+    EXPECT_FALSE(fields[1].contains("offset"));
+}
+
 TEST(JsonWriter, CommentsOffLeaveNoComments) {
     CInfoOptions options;
     options.showComments = 0;
