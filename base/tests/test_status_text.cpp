@@ -54,7 +54,7 @@ TEST(StatusMessage, FormatsBeforeTheLibraryIsInitialised) {
 TEST(StatusMessage, FormatsWithTheLibraryInitialised) {
     std::filesystem::create_directories(DELVANE_TEST_TMP);
     const std::string settings = std::string(DELVANE_TEST_TMP) + "/status_text_client.ini";
-    std::ofstream(settings) << "[Corvel]\n";
+    std::ofstream(settings) << "[Corvel]\nDirectory=.\n";
     ASSERT_EQ(corvel::InitClientLibraryWithSettings(settings.c_str()), 0);
     ExpectCases();
     corvel::TermClientLibrary();

@@ -74,7 +74,7 @@ TEST(VersionedEntry, LooksUpOnceTheLibraryIsInitialised) {
 
     std::filesystem::create_directories(DELVANE_TEST_TMP);
     const std::string settings = std::string(DELVANE_TEST_TMP) + "/versioned_entry_client.ini";
-    std::ofstream(settings) << "[Corvel]\nDisableEntries=2714\n";
+    std::ofstream(settings) << "[Corvel]\nDirectory=.\nDisableEntries=2714\n";
     ASSERT_EQ(corvel::InitClientLibraryWithSettings(settings.c_str()), 0);
     EXPECT_TRUE(maxAccess.IsAvailable());
     EXPECT_NE(maxAccess.EntryAs<corvel::MaxPasswordAccessEntry>(), nullptr);

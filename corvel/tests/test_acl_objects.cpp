@@ -1,6 +1,12 @@
 // Access control lists, objects and attachments, replication history, item
 // definitions, profiles, item modification times and known servers.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <map>
+#include <sys/stat.h>
+#include <thread>
 
 #include "store_fixture.h"
 
@@ -205,12 +211,96 @@ TEST_F(ExtrasTest, ObjectsReadInRangesAndAttachmentsExtract) {
     EXPECT_EQ(ExtractAttachment(note, item, (root_ / "out" / "x").c_str(), nullptr), ERR_NOT_A_FILE_OBJECT);
     ASSERT_EQ(GetItemInfo(note, "Subject", 7, &item, nullptr, nullptr, nullptr), 0);
     EXPECT_EQ(ExtractAttachment(note, item, (root_ / "out" / "x").c_str(), nullptr), ERR_NOT_A_FILE_OBJECT);
-    // A folder that cannot be written gives a status and no partial file.
+    // A folder that cannot be written gives its reason and no partial file.
     ASSERT_EQ(GetItemInfo(note, "$FILE", 5, &item, nullptr, nullptr, nullptr), 0);
-    EXPECT_EQ(ExtractAttachment(note, item, (root_ / "missing" / "x").c_str(), nullptr), ERR_EXTRACT_WRITE);
+    EXPECT_EQ(ExtractAttachment(note, item, (root_ / "missing" / "x").c_str(), nullptr), ERR_NO_SUCH_FILE);
     std::size_t files = 0;
     for (const auto& e : std::filesystem::directory_iterator(root_ / "out")) files += e.is_regular_file();
     EXPECT_EQ(files, 1u);
+    CloseNote(note);
+}
+
+// What is at the target decides how it is written: only a regular file is
+// replaced; pipes and devices are written through, links followed.
+TEST_F(ExtrasTest, ExtractionReplacesNothingButRegularFiles) {
+    const Bytes content = Pattern(300000);  // more than one chunk
+    BuildWith("files.vdb", [&](StoreWriter& w) {
+        FileAttachmentSpec file;
+        file.fileName = "a.bin";
+        file.data = content;
+        ItemSpec attachment;
+        ASSERT_EQ(w.AddFileAttachment(file, &attachment), 0);
+        ASSERT_EQ(w.AddNote(Note(kNoteClassDocument, {attachment})), 0);
+    });
+    Open("files.vdb");
+    NOTEHANDLE note = 0;
+    ASSERT_EQ(OpenNote(db_->handle, 4, 0, &note), 0);
+    BLOCKID item;
+    ASSERT_EQ(GetItemInfo(note, "$FILE", 5, &item, nullptr, nullptr, nullptr), 0);
+    namespace fs = std::filesystem;
+    const fs::path out = root_ / "out";
+    fs::create_directories(out);
+    auto read = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return Bytes((std::istreambuf_iterator<char>(in)), {});
+    };
+    auto entries = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(out)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+
+    // A regular file is replaced and keeps its permissions.
+    std::ofstream(out / "old.bin") << "old";
+    fs::permissions(out / "old.bin", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_EQ(ExtractAttachment(note, item, (out / "old.bin").c_str(), nullptr), 0);
+    EXPECT_EQ(read(out / "old.bin"), content);
+    EXPECT_EQ(fs::status(out / "old.bin").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    // A link is followed to its file; the link stays a link.
+    std::ofstream(out / "target.bin") << "old";
+    fs::create_symlink("target.bin", out / "link.bin");
+    ASSERT_EQ(ExtractAttachment(note, item, (out / "link.bin").c_str(), nullptr), 0);
+    EXPECT_TRUE(fs::is_symlink(out / "link.bin"));
+    EXPECT_EQ(read(out / "target.bin"), content);
+
+    // A link to nothing and a folder are refused, and nothing is left behind.
+    fs::create_symlink("nowhere.bin", out / "dangling.bin");
+    EXPECT_EQ(ExtractAttachment(note, item, (out / "dangling.bin").c_str(), nullptr), ERR_NO_SUCH_FILE);
+    fs::create_directories(out / "folder");
+    EXPECT_EQ(ExtractAttachment(note, item, (out / "folder").c_str(), nullptr), ERR_EXTRACT_TARGET);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"dangling.bin", "folder", "link.bin", "old.bin", "target.bin"}));
+
+    // A pipe is written through to its reader and stays a pipe.
+    ASSERT_EQ(::mkfifo((out / "pipe").c_str(), 0600), 0);
+    Bytes piped;
+    std::thread reader([&] { piped = read(out / "pipe"); });
+    EXPECT_EQ(ExtractAttachment(note, item, (out / "pipe").c_str(), nullptr), 0);
+    reader.join();
+    EXPECT_EQ(piped, content);
+    EXPECT_TRUE(fs::is_fifo(out / "pipe"));
+
+    // A character device is written through and stays where it is.
+    EXPECT_EQ(ExtractAttachment(note, item, "/dev/null", nullptr), 0);
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+    // An open descriptor receives the bytes and stays open.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    Bytes received;
+    std::thread drain([&] {
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+            received.insert(received.end(), buffer, buffer + n);
+    });
+    EXPECT_EQ(ExtractAttachmentToDescriptor(note, item, ends[1]), 0);
+    EXPECT_NE(::fcntl(ends[1], F_GETFD), -1);
+    ::close(ends[1]);
+    drain.join();
+    ::close(ends[0]);
+    EXPECT_EQ(received, content);
     CloseNote(note);
 }
 

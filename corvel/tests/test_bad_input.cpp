@@ -1,13 +1,36 @@
 // Damaged and foreign files, tampered rows and invalid handles: every case
 // gives a status, never a crash or a read out of bounds.
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <random>
+#include <sys/wait.h>
 
 #include "store_fixture.h"
 
 namespace corvel::testing {
 namespace {
+
+// Runs `check` as an unprivileged user when the tests run as root, whom no
+// permission stops; its status comes back through a pipe.
+template <typename F>
+STATUS AsUnprivileged(F&& check) {
+    if (::geteuid() != 0) return check();
+    int ends[2];
+    if (::pipe(ends) != 0) return ERR_FILE_IO;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        STATUS status = ERR_BAD_ARGUMENT;
+        if (::setgid(65534) == 0 && ::setuid(65534) == 0) status = check();
+        ::_exit(::write(ends[1], &status, sizeof status) == sizeof status ? 0 : 1);
+    }
+    ::close(ends[1]);
+    STATUS status = ERR_FILE_IO;
+    if (::read(ends[0], &status, sizeof status) != sizeof status) status = ERR_FILE_IO;
+    ::close(ends[0]);
+    ::waitpid(child, nullptr, 0);
+    return status;
+}
 
 class BadInputTest : public StoreTest {
 protected:
@@ -78,7 +101,6 @@ TEST_F(BadInputTest, MissingTablesColumnsAndRowsAreDamage) {
         "DROP TABLE objects",
         "ALTER TABLE notes DROP COLUMN is_sealed",
         "DELETE FROM store",
-        "UPDATE store SET database_id = x'0102'",
     };
     int n = 0;
     for (const char* sql : tampering)
@@ -92,10 +114,163 @@ TEST_F(BadInputTest, ValuesOfTheWrongKindAreDamagedNotes) {
         "UPDATE notes SET modified = 12 WHERE note_id = 8",
         "UPDATE items SET value = x'05' WHERE note_id = 8",
         "UPDATE items SET name = printf('%.200c', 'x') WHERE note_id = 8",
+        // Kinds SQLite would convert silently, and integers out of range.
+        "UPDATE items SET value = 'text' WHERE note_id = 8",
+        "UPDATE items SET flags = 'Summary' WHERE note_id = 8",
+        "UPDATE notes SET note_class = 70000 WHERE note_id = 8",
+        "UPDATE notes SET is_stub = 2 WHERE note_id = 8",
+        "UPDATE notes SET sequence = -1 WHERE note_id = 8",
     };
     int n = 0;
     for (const char* sql : tampering)
         EXPECT_EQ(ReadEverything(Tampered("v" + std::to_string(n++) + ".vdb", sql)), ERR_BAD_NOTE) << sql;
+}
+
+// Each damaged column of the store row fails the calls that read it, and
+// only those: the rest of the database still shows.
+TEST_F(BadInputTest, DamagedStoreColumnsFailOnlyTheirOwnCalls) {
+    using Call = STATUS (*)(DBHANDLE db, const char* path);
+    const std::pair<const char*, Call> calls[] = {
+        {"info",
+         [](DBHANDLE db, const char*) {
+             char info[kDbInfoSize];
+             return GetDatabaseInfo(db, info);
+         }},
+        {"id",
+         [](DBHANDLE db, const char*) {
+             TIMEDATE id;
+             return GetDatabaseId(db, &id);
+         }},
+        {"class",
+         [](DBHANDLE db, const char*) {
+             std::uint16_t dbClass;
+             return GetDatabaseClass(db, &dbClass);
+         }},
+        {"replica",
+         [](DBHANDLE db, const char*) {
+             DBREPLICAINFO replica;
+             return GetReplicaInfo(db, &replica);
+         }},
+        {"version",
+         [](DBHANDLE db, const char*) {
+             std::uint16_t major, minor;
+             return VDBDbMajorMinorVersionGet(db, &major, &minor);
+         }},
+        {"options",
+         [](DBHANDLE db, const char*) {
+             std::uint32_t options;
+             const STATUS s = GetDatabaseOptions(db, &options);
+             return s == ERR_NOT_AVAILABLE ? STATUS{0} : s;
+         }},
+        {"quota",
+         [](DBHANDLE, const char* path) {
+             DBQUOTAINFO quota;
+             return VDBDbQuotaGet(path, &quota);
+         }},
+        {"log",
+         [](DBHANDLE db, const char*) {
+             bool logged;
+             UNID id, instance;
+             std::uint32_t extent;
+             return VDBDbGetLogInfo(db, &logged, &id, &instance, &extent);
+         }},
+        {"build",
+         [](DBHANDLE db, const char*) {
+             std::uint16_t build;
+             return GetServerBuildOfDatabase(db, &build);
+         }},
+    };
+    const std::pair<const char*, const char*> damage[] = {
+        {"UPDATE store SET title = x'41'", "info"},
+        {"UPDATE store SET database_id = x'0102'", "id"},
+        {"UPDATE store SET db_class = 'NoteFile'", "class"},
+        {"UPDATE store SET replica_flags = 1.5", "replica"},
+        {"UPDATE store SET major_version = 70000", "version"},
+        {"UPDATE store SET options = 'FTIndex'", "options"},
+        {"UPDATE store SET quota_limit_kb = 5000000000", "quota"},
+        {"UPDATE store SET logged = 2", "log"},
+        {"UPDATE store SET server_build = -1", "build"},
+    };
+    int n = 0;
+    for (const auto& [sql, failing] : damage) {
+        const std::string name = Tampered("s" + std::to_string(n++) + ".vdb", sql);
+        OpenDb db(name);
+        ASSERT_EQ(db.status, 0) << sql;
+        for (const auto& [call, read] : calls)
+            EXPECT_EQ(read(db.handle, name.c_str()), std::string(call) == failing ? ERR_CORRUPT : 0)
+                << sql << " / " << call;
+        EXPECT_EQ(ReadEverything(name), 0) << sql;
+    }
+}
+
+// Refusals keep the system's reason: a lock, a journal mode or a leftover
+// journal, a permission.
+TEST_F(BadInputTest, RefusalsSayWhy) {
+    namespace fs = std::filesystem;
+    auto sql = [](const fs::path& path, const char* statements) {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, statements, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        return db;
+    };
+    // Another program in the middle of writing.
+    fs::copy_file(good_, dataDir() / "locked.vdb");
+    sqlite3* writer = sql(dataDir() / "locked.vdb", "BEGIN EXCLUSIVE; DELETE FROM notes");
+    EXPECT_EQ(OpenDb("locked.vdb").status, ERR_DB_LOCKED);
+    sqlite3_close(writer);
+
+    // A store in write-ahead log mode, which a reader cannot open without
+    // creating files beside it.
+    fs::copy_file(good_, dataDir() / "wal.vdb");
+    sqlite3_close(sql(dataDir() / "wal.vdb", "PRAGMA journal_mode = WAL"));
+    EXPECT_EQ(OpenDb("wal.vdb").status, ERR_DB_WAL);
+    EXPECT_FALSE(fs::exists(dataDir() / "wal.vdb-shm"));
+    EXPECT_FALSE(fs::exists(dataDir() / "wal.vdb-wal"));
+
+    // The journal of a change that never finished, left beside a copy.
+    fs::copy_file(good_, dataDir() / "busy.vdb");
+    sqlite3* busy =
+        sql(dataDir() / "busy.vdb", "PRAGMA cache_size = 1; BEGIN; UPDATE items SET value = value || x'00'");
+    fs::copy_file(dataDir() / "busy.vdb", dataDir() / "interrupted.vdb");
+    fs::copy_file(dataDir() / "busy.vdb-journal", dataDir() / "interrupted.vdb-journal");
+    sqlite3_exec(busy, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(busy);
+    EXPECT_EQ(OpenDb("interrupted.vdb").status, ERR_DB_HOT_JOURNAL);
+
+    // A folder and a store the user may not read.
+    fs::create_directories(dataDir() / "private");
+    fs::permissions(dataDir() / "private", fs::perms::none);
+    fs::copy_file(good_, dataDir() / "secret.vdb");
+    fs::permissions(dataDir() / "secret.vdb", fs::perms::none);
+    EXPECT_EQ(AsUnprivileged([] {
+                  OpenDb dir("private");
+                  auto any = [](void*, const SEARCH_MATCH*, const ITEM_TABLE*) -> STATUS { return 0; };
+                  return dir.status ? dir.status
+                                    : VDBSearch(dir.handle, 0, nullptr, kSearchSummary | kSearchFileType,
+                                                kFileDatabases, nullptr, any, nullptr, nullptr);
+              }),
+              ERR_PERMISSION_DENIED);
+    EXPECT_EQ(AsUnprivileged([] { return OpenDb("secret.vdb").status; }), ERR_PERMISSION_DENIED);
+    fs::permissions(dataDir() / "private", fs::perms::owner_all);
+}
+
+// Links that lead back to a folder on the way down would make a walk of the
+// tree endless; the engine refuses them by device and inode.
+TEST_F(BadInputTest, LinksBackUpTheTreeAreLoops) {
+    namespace fs = std::filesystem;
+    fs::create_directories(dataDir() / "sub" / "deeper");
+    fs::create_directories(root_ / "elsewhere");
+    std::ofstream(dataDir() / "dot.dir") << ".\n";
+    std::ofstream(dataDir() / "sub" / "top.dir") << dataDir().string() << "\n";
+    std::ofstream(dataDir() / "away.dir") << (root_ / "elsewhere").string() << "\n";
+    std::ofstream(dataDir() / "again.dir") << "sub\n";
+    fs::create_directory_symlink(".", dataDir() / "self");
+    fs::create_directory_symlink("..", dataDir() / "sub" / "deeper" / "up");
+    for (const char* path : {"dot", "self", "self/sub", "sub/top", "sub/deeper/up"})
+        EXPECT_EQ(OpenDb(path).status, ERR_DIRECTORY_LOOP) << path;
+    // Links elsewhere, and folders reached twice by different roads, are no loops.
+    for (const char* path : {"away", "sub/deeper", "again/deeper"}) EXPECT_EQ(OpenDb(path).status, 0) << path;
+    EXPECT_EQ(OpenDb(std::string(300, 'a').c_str()).status, ERR_PATH_TOO_LONG);
 }
 
 TEST_F(BadInputTest, TruncatedAndOverwrittenFilesNeverCrash) {

@@ -30,14 +30,49 @@ TEST_F(LibraryTest, InitialisationStatuses) {
     EXPECT_EQ(InitClientLibraryWithSettings(settingsPath().c_str()), ERR_ALREADY_INITIALIZED);
     TermClientLibrary();
     EXPECT_FALSE(IsClientLibraryInitialized());
-    EXPECT_EQ(InitClientLibraryWithSettings((root_ / "nope.ini").c_str()), ERR_SETTINGS_FILE);
+    EXPECT_EQ(InitClientLibraryWithSettings((root_ / "nope.ini").c_str()), ERR_NO_SUCH_FILE);
     EXPECT_EQ(InitClientLibraryWithSettings(root_.c_str()), ERR_SETTINGS_FILE);
+    // A file that names no data directory is refused, not read as the
+    // defaults (which would show the demo data instead).
+    const std::string noDirectory[] = {"[Corvel]\n", "[Corvel]\nDirectory=\n", "[Other]\nDirectory=data\n",
+                                       std::string("\x7f"
+                                                   "ELF\x02\x01\0\0\x03\0>\0",
+                                                   16)};
+    for (const std::string& text : noDirectory) {
+        std::ofstream(root_ / "bad.ini", std::ios::binary) << text;
+        EXPECT_EQ(InitClientLibraryWithSettings((root_ / "bad.ini").c_str()), ERR_SETTINGS_NO_DIRECTORY) << text;
+    }
     DBHANDLE db = 0;
     EXPECT_EQ(OpenDatabase("x.vdb", &db), ERR_NOT_INITIALIZED);
     char buffer[16] = "x";
     EXPECT_EQ(GetDataDirectory(buffer, sizeof buffer), 0u);
     EXPECT_STREQ(buffer, "");
     ASSERT_EQ(InitClientLibraryWithSettings(settingsPath().c_str()), 0);
+}
+
+// Server sections that cannot be used are left out with a word, not
+// silently: a second section for the same server, no name, no folder.
+TEST_F(LibraryTest, UnusableServerSectionsAreWarnedOf) {
+    EXPECT_TRUE(GetClientSettingsWarnings().empty());
+    TermClientLibrary();
+    std::ofstream(settingsPath()) << "[Corvel]\nDirectory=data\n"
+                                     "[Server Sales]\nName=CN=Sales/O=Acme\nDirectory=sales\n"
+                                     "[Server Sales Again]\nName=cn=sales/o=acme\nDirectory=data\n"
+                                     "[Server Nameless]\nName=\nDirectory=sales\n"
+                                     "[Server Homeless]\nName=CN=Archive/O=Acme\n";
+    ASSERT_EQ(InitClientLibraryWithSettings(settingsPath().c_str()), 0);
+    const std::string file = settingsPath() + ": ";
+    EXPECT_EQ(
+        GetClientSettingsWarnings(),
+        (std::vector<std::string>{
+            file + "[Server Sales Again] names the server cn=sales/o=acme of [Server Sales] again and is left out",
+            file + "[Server Nameless] has no Name= and is left out",
+            file + "[Server Homeless] has no Directory= and is left out"}));
+    MEMHANDLE list = 0;
+    ASSERT_EQ(GetServerList(nullptr, &list), 0);
+    EXPECT_EQ(*static_cast<const std::uint16_t*>(LockMemHandle(list)), 1);  // Sales alone
+    UnlockMemHandle(list);
+    FreeMemHandle(list);
 }
 
 STATUS StopNow() { return ERR_CANCELLED; }

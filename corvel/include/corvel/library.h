@@ -13,14 +13,23 @@ namespace corvel {
 
 // ---- Life cycle -----------------------------------------------------------
 
+// The client settings file InitClientLibrary reads: $CORVEL_SETTINGS when
+// set, else $XDG_CONFIG_HOME/corvel/client.ini (or ~/.config/corvel/client.ini)
+// when it exists, else the bundled demo data's; "" when there is none.
+std::string DefaultClientSettingsPath();
 // Initialise with the default client settings: $CORVEL_SETTINGS when set,
 // else $XDG_CONFIG_HOME/corvel/client.ini (or ~/.config/corvel/client.ini)
 // when it exists, else built-in defaults whose data directory is the bundled
 // demo data.
 STATUS InitClientLibrary();
-// Initialise with the client settings file at `path` (ERR_SETTINGS_FILE when
-// it cannot be read).
+// Initialise with the client settings file at `path`: ERR_NO_SUCH_FILE,
+// ERR_PERMISSION_DENIED or ERR_SETTINGS_FILE when it cannot be read,
+// ERR_SETTINGS_NO_DIRECTORY when it names no data directory. The default
+// settings file of InitClientLibrary is read the same way.
 STATUS InitClientLibraryWithSettings(const char* path);
+// What the settings file read at initialisation had wrong without stopping
+// its use: server sections left out (no name, no folder, a name given twice).
+std::vector<std::string> GetClientSettingsWarnings();
 // Closes every open database and note and forgets the settings. Memory
 // handles stay valid so that a leak report can still be made.
 void TermClientLibrary();

@@ -27,8 +27,15 @@ STATUS ReadObject(DBHANDLE db, std::uint32_t objectId, std::uint32_t offset, std
 
 // Writes the file attached by the Object item `item` of an open note to
 // `path`. Refuses items that are not file objects (ERR_NOT_A_FILE_OBJECT).
-// The file is written under a temporary name and renamed when complete, so a
-// failure never leaves a partial file. `decryptionKey` is reserved (nullptr).
+// A regular file (or a new one) is written under a temporary name beside it
+// and renamed into place when complete, so a failure never leaves a partial
+// file; a pipe or a character device is written through (a pipe without a
+// reader is waited for while the host's break poll allows); a symbolic link
+// is followed to its target and never replaced itself; anything else is
+// ERR_EXTRACT_TARGET. `decryptionKey` is reserved (nullptr).
 STATUS ExtractAttachment(NOTEHANDLE note, BLOCKID item, const char* path, const void* decryptionKey);
+// The same into an open file descriptor (standard output, a pipe), which
+// stays open.
+STATUS ExtractAttachmentToDescriptor(NOTEHANDLE note, BLOCKID item, int descriptor);
 
 }  // namespace corvel

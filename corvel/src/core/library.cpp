@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <sstream>
 
 #include "core/library_state.h"
+#include "core/system_error.h"
 #include "core/text_util.h"
 #include "corvel/conversions.h"
 #include "corvel/status.h"
@@ -42,11 +44,39 @@ std::string Absolute(const std::string& path, const fs::path& base) {
     return s;
 }
 
+// Drops servers that cannot be reached by name and says why: a server without
+// a name or a folder, or a second section for a name already known.
+void CheckServers(detail::ClientSettings* settings) {
+    std::vector<detail::KnownServer> kept;
+    for (detail::KnownServer& server : settings->servers) {
+        const std::string section = "[" + server.section + "]";
+        if (server.name.empty()) {
+            settings->warnings.push_back(settings->file + ": " + section + " has no Name= and is left out");
+        } else if (server.directory.empty()) {
+            settings->warnings.push_back(settings->file + ": " + section + " has no Directory= and is left out");
+        } else if (auto first = std::find_if(kept.begin(), kept.end(),
+                                             [&](const auto& k) { return detail::EqualsNoCase(k.name, server.name); });
+                   first != kept.end()) {
+            settings->warnings.push_back(settings->file + ": " + section + " names the server " + server.name +
+                                         " of [" + first->section + "] again and is left out");
+        } else {
+            kept.push_back(std::move(server));
+        }
+    }
+    settings->servers = std::move(kept);
+}
+
 // Reads an INI file: [Corvel] values and one [Server ...] section per known
-// server with "Name" and "Directory". Unknown sections are ignored.
-bool ReadSettingsFile(const std::string& path, detail::ClientSettings* out) {
+// server with "Name" and "Directory". Unknown sections are ignored. A file
+// that names no data directory is refused rather than read as the defaults.
+STATUS ReadSettingsFile(const std::string& path, detail::ClientSettings* out) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (status.type() == fs::file_type::not_found) return ERR_NO_SUCH_FILE;
+    if (ec) return detail::StatusFromSystemError(ec, ERR_SETTINGS_FILE);
+    if (!fs::is_regular_file(status)) return ERR_SETTINGS_FILE;
     std::ifstream in(path);
-    if (!in) return false;
+    if (!in) return detail::StatusFromSystemError(errno, ERR_SETTINGS_FILE);
     fs::path base = fs::absolute(fs::path(path)).parent_path();
     std::string line, section;
     detail::KnownServer* server = nullptr;
@@ -56,12 +86,13 @@ bool ReadSettingsFile(const std::string& path, detail::ClientSettings* out) {
         if (t.empty() || t[0] == ';' || t[0] == '#') continue;
         if (t.front() == '[') {
             auto close = t.find(']');
-            section =
-                detail::Lower(detail::Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1)));
+            std::string name = detail::Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+            section = detail::Lower(name);
             server = nullptr;
             if (section.rfind("server ", 0) == 0) {
                 out->servers.push_back({});
                 server = &out->servers.back();
+                server->section = name;
             }
             continue;
         }
@@ -70,22 +101,21 @@ bool ReadSettingsFile(const std::string& path, detail::ClientSettings* out) {
         std::string key = detail::Lower(detail::Trim(t.substr(0, eq)));
         std::string value = detail::Trim(t.substr(eq + 1));
         if (section == "corvel") {
-            if (key == "directory") dataDir = Absolute(value, base);
+            if (key == "directory" && !value.empty()) dataDir = Absolute(value, base);
             out->values.emplace_back(key, value);
         } else if (server) {
             if (key == "name")
                 server->name = value;
-            else if (key == "directory")
+            else if (key == "directory" && !value.empty())
                 server->directory = Absolute(value, base);
         }
     }
-    out->servers.erase(
-        std::remove_if(out->servers.begin(), out->servers.end(),
-                       [](const detail::KnownServer& s) { return s.name.empty() || s.directory.empty(); }),
-        out->servers.end());
+    if (in.bad()) return ERR_SETTINGS_FILE;
+    if (dataDir.empty()) return ERR_SETTINGS_NO_DIRECTORY;
     out->file = path;
-    out->dataDirectory = dataDir.empty() ? Absolute(CORVEL_DEFAULT_DATA_DIR, fs::current_path()) : dataDir;
-    return true;
+    CheckServers(out);
+    out->dataDirectory = dataDir;
+    return 0;
 }
 
 STATUS Initialise(std::unique_ptr<detail::ClientSettings> settings) {
@@ -95,7 +125,9 @@ STATUS Initialise(std::unique_ptr<detail::ClientSettings> settings) {
     return 0;
 }
 
-std::string DefaultSettingsPath() {
+}  // namespace
+
+std::string DefaultClientSettingsPath() {
     if (const char* env = std::getenv("CORVEL_SETTINGS"); env && *env) return env;
     std::string config;
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
@@ -113,8 +145,6 @@ std::string DefaultSettingsPath() {
     if (fs::is_regular_file(demo, ec)) return demo;
     return {};
 }
-
-}  // namespace
 
 namespace detail {
 
@@ -146,10 +176,11 @@ STATUS PollBreak() {
 STATUS InitClientLibrary() {
     if (State().settings) return ERR_ALREADY_INITIALIZED;
     auto settings = std::make_unique<detail::ClientSettings>();
-    std::string path = DefaultSettingsPath();
-    if (path.empty() || !ReadSettingsFile(path, settings.get())) {
-        settings = std::make_unique<detail::ClientSettings>();
+    std::string path = DefaultClientSettingsPath();
+    if (path.empty()) {
         settings->dataDirectory = Absolute(CORVEL_DEFAULT_DATA_DIR, fs::current_path());
+    } else if (STATUS s = ReadSettingsFile(path, settings.get())) {
+        return s;
     }
     return Initialise(std::move(settings));
 }
@@ -157,11 +188,14 @@ STATUS InitClientLibrary() {
 STATUS InitClientLibraryWithSettings(const char* path) {
     if (!path || !*path) return ERR_BAD_ARGUMENT;
     if (State().settings) return ERR_ALREADY_INITIALIZED;
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return ERR_SETTINGS_FILE;
     auto settings = std::make_unique<detail::ClientSettings>();
-    if (!ReadSettingsFile(path, settings.get())) return ERR_SETTINGS_FILE;
+    if (STATUS s = ReadSettingsFile(path, settings.get())) return s;
     return Initialise(std::move(settings));
+}
+
+std::vector<std::string> GetClientSettingsWarnings() {
+    const detail::ClientSettings* s = detail::Settings();
+    return s ? s->warnings : std::vector<std::string>{};
 }
 
 void TermClientLibrary() {

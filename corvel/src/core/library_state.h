@@ -13,6 +13,7 @@ namespace corvel::detail {
 struct KnownServer {
     std::string name;       // canonical name as configured, "CN=Sales/O=Acme"
     std::string directory;  // absolute data directory of the server
+    std::string section;    // the settings section that names it, "Server Sales"
 };
 
 struct ClientSettings {
@@ -21,6 +22,8 @@ struct ClientSettings {
     // [Corvel] keys, names lower-cased, in file order.
     std::vector<std::pair<std::string, std::string>> values;
     std::vector<KnownServer> servers;
+    // What was wrong with the file but did not stop it being used.
+    std::vector<std::string> warnings;
 };
 
 // nullptr when the library is not initialised.

@@ -115,8 +115,11 @@ STATUS ReadAcl(DBHANDLE handle, MEMHANDLE* acl) {
     bool present = false;
     STATUS s = ForEachRow(db->sql, "SELECT flags, admin_server FROM acl WHERE id = 1", [&](detail::Statement& row) {
         present = true;
-        w.U32(static_cast<std::uint32_t>(row.Int(0)));
-        w.Text(row.Text(1));
+        std::uint32_t flags = 0;
+        std::string adminServer;
+        if (!row.Integer(0, &flags) || !row.CheckedText(1, &adminServer)) return false;
+        w.U32(flags);
+        w.Text(adminServer);
         return true;
     });
     if (s) return s;
@@ -127,11 +130,15 @@ STATUS ReadAcl(DBHANDLE handle, MEMHANDLE* acl) {
     s = ForEachRow(db->sql, "SELECT name, access_level, privileges, flags FROM acl_entries ORDER BY position",
                    [&](detail::Statement& row) {
                        std::uint8_t privileges[kAclPrivilegeBytes];
-                       if (!row.Fixed(2, &privileges)) return false;
-                       e.Text(row.Text(0));
-                       e.U16(static_cast<std::size_t>(row.Int(1)));
+                       std::string name;
+                       std::uint16_t level = 0, flags = 0;
+                       if (!row.Fixed(2, &privileges) || !row.CheckedText(0, &name) || !row.Integer(1, &level) ||
+                           !row.Integer(3, &flags))
+                           return false;
+                       e.Text(name);
+                       e.U16(level);
                        e.Raw(privileges, sizeof privileges);
-                       e.U16(static_cast<std::size_t>(row.Int(3)));
+                       e.U16(flags);
                        ++count;
                        return true;
                    });
@@ -143,8 +150,14 @@ STATUS ReadAcl(DBHANDLE handle, MEMHANDLE* acl) {
         AclWriter part;
         count = 0;
         s = ForEachRow(db->sql, sql, [&](detail::Statement& row) {
-            if (row.Int(0) >= 0) part.U16(static_cast<std::size_t>(row.Int(0)));
-            part.Text(row.Text(1));
+            std::uint16_t number = 0;
+            std::string text;
+            if (!row.CheckedText(1, &text)) return false;
+            if (row.Int(0) >= 0) {
+                if (!row.Integer(0, &number)) return false;
+                part.U16(number);
+            }
+            part.Text(text);
             ++count;
             return true;
         });

@@ -3,7 +3,9 @@
 
 #include <sqlite3.h>
 
+#include <bitset>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +16,34 @@
 #include "store/sqlite_util.h"
 
 namespace corvel::detail {
+
+// The columns of the store row, in the order they are selected.
+enum StoreColumn : unsigned {
+    kColTitle,
+    kColCategories,
+    kColTemplateName,
+    kColInheritedTemplate,
+    kColDbClass,
+    kColOptions,
+    kColDatabaseId,
+    kColReplicaId,
+    kColReplicaFlags,
+    kColCutoffInterval,
+    kColCutoff,
+    kColMajorVersion,
+    kColMinorVersion,
+    kColDataModified,
+    kColNonDataModified,
+    kColQuotaWarning,
+    kColQuotaLimit,
+    kColMaxPasswordAccess,
+    kColLogged,
+    kColLogId,
+    kColDbInstanceId,
+    kColLogExtent,
+    kColServerBuild,
+    kStoreColumnCount
+};
 
 // The store row of a database file.
 struct StoreInfo {
@@ -32,6 +62,12 @@ struct StoreInfo {
     UNID logId{}, dbInstanceId{};
     std::uint32_t logExtent = 0;
     std::uint16_t serverBuild = 0;
+    // Columns of the wrong kind or out of range: each fails only the calls
+    // that read it, so the rest of the store still shows.
+    std::bitset<kStoreColumnCount> damaged;
+
+    // ERR_CORRUPT when one of `columns` is damaged.
+    STATUS Check(std::initializer_list<StoreColumn> columns) const;
 
     // The information buffer: title, categories, template name, inherited
     // template, separated by '\n', cut to fit 127 characters.
@@ -60,10 +96,16 @@ struct Database {
     ~Database();
 };
 
+// The columns of the database information buffer.
+constexpr std::initializer_list<StoreColumn> kInfoColumns = {kColTitle, kColCategories, kColTemplateName,
+                                                             kColInheritedTemplate};
+
 Database* FindDatabase(DBHANDLE db);
 // The open store behind a handle: ERR_INVALID_HANDLE, or ERR_IS_DIRECTORY for
 // a directory handle.
 STATUS StoreOf(DBHANDLE handle, Database** db);
+// The same, and ERR_CORRUPT when one of the store row's `columns` is damaged.
+STATUS StoreColumns(DBHANDLE handle, std::initializer_list<StoreColumn> columns, Database** db);
 DBHANDLE AddDatabase(std::unique_ptr<Database> db);
 bool RemoveDatabase(DBHANDLE db);
 void CloseAllDatabases();
@@ -94,8 +136,12 @@ struct NoteRow {
 };
 // Column list for SELECTs that ReadNoteRow reads (starting at column 0).
 extern const char* const kNoteColumns;
-// False when a column has the wrong kind or size (a damaged row).
-bool ReadNoteRow(sqlite3_stmt* stmt, NoteRow* row);
+// The columns every note select starts with (note_id, note_class, is_stub,
+// unid, sequence, sequence_time, modified); false when one has the wrong
+// kind, size or range (a damaged row).
+bool ReadNoteKey(const Statement& s, NoteRow* row);
+// Every column of kNoteColumns, checked the same way.
+bool ReadNoteRow(const Statement& s, NoteRow* row);
 // The row of note `id`; ERR_NOTE_NOT_FOUND when there is none.
 STATUS ReadNote(Database& db, NOTEID id, NoteRow* row);
 

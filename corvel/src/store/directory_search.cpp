@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/library_state.h"
+#include "core/system_error.h"
 #include "core/timedate_bits.h"
 #include "corvel/status.h"
 #include "corvel/value_builders.h"
@@ -44,9 +45,9 @@ STATUS ListEntries(const Database& dir, std::uint16_t classArgument, std::vector
     const bool wantLinks = (classArgument & kFileWithLinks) != 0;
     std::error_code ec;
     fs::directory_iterator it(dir.path.absolute, ec), end;
-    if (ec) return ERR_FILE_IO;
+    if (ec) return StatusFromSystemError(ec, ERR_FILE_IO);
     for (; it != end; it.increment(ec)) {
-        if (ec) return ERR_FILE_IO;
+        if (ec) return StatusFromSystemError(ec, ERR_FILE_IO);
         DirectoryEntry e;
         e.name = it->path().filename().string();
         if (e.name.empty() || e.name[0] == '.') continue;
@@ -84,7 +85,7 @@ void DescribeEntry(const DirectoryEntry& e, std::vector<std::uint8_t>* summary) 
         StoreInfo info;
         if (OpenStoreFile(e.absolute.string(), &sql, &info) == 0) {
             sqlite3_close_v2(sql);
-            items.emplace_back("$Info", MakeTextValue(info.InfoBuffer()));
+            if (info.Check(kInfoColumns) == 0) items.emplace_back("$Info", MakeTextValue(info.InfoBuffer()));
         } else {
             properties.push_back("Unreadable");
         }

@@ -13,7 +13,7 @@ namespace detail {
 
 STATUS GetMaxPasswordAccess(DBHANDLE handle, std::uint16_t* level) {
     Database* db = nullptr;
-    if (STATUS s = StoreOf(handle, &db)) return s;
+    if (STATUS s = StoreColumns(handle, {kColMaxPasswordAccess}, &db)) return s;
     if (!level) return ERR_BAD_ARGUMENT;
     *level = db->info.maxPasswordAccess;
     return 0;

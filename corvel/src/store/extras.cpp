@@ -41,11 +41,9 @@ STATUS GetReplicationHistory(DBHANDLE handle, std::uint32_t, MEMHANDLE* history,
     int rc;
     while ((rc = st.Step()) == SQLITE_ROW) {
         Record r{};
-        if (!st.Fixed(0, &r.time)) return ERR_CORRUPT;
-        r.level = static_cast<std::uint16_t>(st.Int(1));
-        r.flags = static_cast<std::uint16_t>(st.Int(2));
-        r.direction = static_cast<std::uint16_t>(st.Int(3));
-        r.text = st.Text(4);
+        if (!st.Fixed(0, &r.time) || !st.Integer(1, &r.level) || !st.Integer(2, &r.flags) ||
+            !st.Integer(3, &r.direction) || !st.CheckedText(4, &r.text))
+            return ERR_CORRUPT;
         records.push_back(std::move(r));
     }
     if (rc != SQLITE_DONE) return StatusFromSqlite(rc);
@@ -79,10 +77,13 @@ STATUS EnumProfiles(DBHANDLE handle, const char* profileName, std::uint16_t prof
     if (profileName) st.Bind(1, std::string_view(profileName, profileNameLength));
     int rc;
     while ((rc = st.Step()) == SQLITE_ROW) {
-        std::string name = st.Text(0), user = st.Text(1);
-        if (name.size() > 0xFFFF || user.size() > 0xFFFF) return ERR_CORRUPT;
+        std::string name, user;
+        NOTEID id = 0;
+        if (!st.CheckedText(0, &name) || !st.CheckedText(1, &user) || !st.Integer(2, &id) || name.size() > 0xFFFF ||
+            user.size() > 0xFFFF)
+            return ERR_CORRUPT;
         if (STATUS s = callback(handle, context, name.c_str(), static_cast<std::uint16_t>(name.size()), user.c_str(),
-                                static_cast<std::uint16_t>(user.size()), static_cast<NOTEID>(st.Int(2))))
+                                static_cast<std::uint16_t>(user.size()), id))
             return s;
     }
     return rc == SQLITE_DONE ? 0 : StatusFromSqlite(rc);
@@ -111,9 +112,9 @@ STATUS GetItemDefTable(DBHANDLE handle, MEMHANDLE* table) {
     std::uint32_t count = 0;
     int rc;
     while ((rc = st.Step()) == SQLITE_ROW) {
-        std::string name = st.Text(1);
-        if (name.size() > 0xFFFF) return ERR_CORRUPT;
-        auto type = static_cast<std::uint16_t>(st.Int(0));
+        std::string name;
+        std::uint16_t type = 0;
+        if (!st.CheckedText(1, &name) || !st.Integer(0, &type) || name.size() > 0xFFFF) return ERR_CORRUPT;
         auto length = static_cast<std::uint16_t>(name.size());
         bytes.resize(bytes.size() + 4);
         detail::Put(bytes, bytes.size() - 4, type);

@@ -77,7 +77,11 @@ STATUS LoadResponses(Database& db, OpenNoteData* note) {
     s.Bind(1, static_cast<std::int64_t>(note->row.id));
     std::vector<NOTEID> ids;
     int rc;
-    while ((rc = s.Step()) == SQLITE_ROW) ids.push_back(static_cast<NOTEID>(s.Int(0)));
+    while ((rc = s.Step()) == SQLITE_ROW) {
+        NOTEID id = 0;
+        if (!s.Integer(0, &id)) return ERR_BAD_NOTE;
+        ids.push_back(id);
+    }
     if (rc != SQLITE_DONE) return StatusFromSqlite(rc);
     note->responseCount = static_cast<std::uint32_t>(ids.size());
     note->responsesLoaded = true;
@@ -98,12 +102,14 @@ STATUS LoadItems(Database& db, std::uint32_t flags, OpenNoteData* note) {
     int rc;
     while ((rc = s.Step()) == SQLITE_ROW) {
         std::size_t size = 0;
-        const std::uint8_t* value = s.Blob(2, &size);
-        std::string name = s.Text(0);
+        const std::uint8_t* value = nullptr;
+        std::string name;
+        std::uint16_t itemFlags = 0;
         // A value without its type word, or an impossible name, is damage.
-        if (size < 2 || size > 0xFFFFFFFFu || name.size() > kMaxItemName) return ERR_BAD_NOTE;
+        if (!s.CheckedBlob(2, &value, &size) || !s.CheckedText(0, &name) || !s.Integer(1, &itemFlags) || size < 2 ||
+            size > 0xFFFFFFFFu || name.size() > kMaxItemName)
+            return ERR_BAD_NOTE;
         std::uint16_t type = ReadU16(value);
-        auto itemFlags = static_cast<std::uint16_t>(s.Int(1));
         if ((flags & kOpenNoObjects) && type == kTypeObject) continue;
         if (note->items.size() >= 0xFFFF) return ERR_TOO_MANY_ITEMS;
         NoteItem item{std::move(name), itemFlags, type, 0, static_cast<std::uint32_t>(size), note->row.modified};
@@ -171,7 +177,7 @@ STATUS ReadNote(Database& db, NOTEID id, NoteRow* row) {
     int rc = s.Step();
     if (rc == SQLITE_DONE) return ERR_NOTE_NOT_FOUND;
     if (rc != SQLITE_ROW) return StatusFromSqlite(rc);
-    return ReadNoteRow(s.get(), row) ? 0 : ERR_BAD_NOTE;
+    return ReadNoteRow(s, row) ? 0 : ERR_BAD_NOTE;
 }
 
 }  // namespace detail
@@ -220,7 +226,7 @@ STATUS GetNoteInfoByUnid(DBHANDLE handle, const UNID& unid, NOTEID* id, ORIGINAT
     if (rc == SQLITE_DONE) return ERR_NOTE_NOT_FOUND;
     if (rc != SQLITE_ROW) return detail::StatusFromSqlite(rc);
     detail::NoteRow row;
-    if (!detail::ReadNoteRow(s.get(), &row)) return ERR_BAD_NOTE;
+    if (!detail::ReadNoteRow(s, &row)) return ERR_BAD_NOTE;
     if (id) *id = row.id;
     if (oid) *oid = row.Oid();
     if (modified) *modified = row.modified;

@@ -1,12 +1,15 @@
 // Opening databases and directories, and the database information calls.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "core/library_state.h"
 #include "core/registry.h"
+#include "core/system_error.h"
 #include "core/text_util.h"
 #include "corvel/conversions.h"
 #include "corvel/database.h"
@@ -43,9 +46,99 @@ bool ReadLinkTarget(const fs::path& linkFile, const fs::path& base, fs::path* ta
     return true;
 }
 
-template <typename T>
-bool ReadFixed(const Statement& s, int col, T* out) {
-    return s.Fixed(col, out);
+// A folder by device and inode, whatever name or link reached it.
+struct FolderId {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const FolderId&) const = default;
+};
+
+bool IdentifyFolder(const fs::path& path, FolderId* id) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    *id = FolderId{st.st_dev, st.st_ino};
+    return true;
+}
+
+// Bytes 18 and 19 of an SQLite file header are 2 in write-ahead log mode.
+bool IsWriteAheadLogFile(const std::string& path) {
+    constexpr char kMagic[] = "SQLite format 3";
+    char header[20] = {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(header, sizeof header)) return false;
+    return std::memcmp(header, kMagic, sizeof kMagic) == 0 && (header[18] == 2 || header[19] == 2);
+}
+
+// One column of the store row: its name and how it is read and checked.
+struct StoreColumnDef {
+    const char* name;
+    bool (*read)(const Statement& s, int col, StoreInfo& info);
+};
+
+template <auto Member>
+bool TextColumn(const Statement& s, int col, StoreInfo& info) {
+    return s.CheckedText(col, &(info.*Member));
+}
+template <auto Member>
+bool IntegerColumn(const Statement& s, int col, StoreInfo& info) {
+    return s.Integer(col, &(info.*Member));
+}
+template <auto Member>
+bool FixedColumn(const Statement& s, int col, StoreInfo& info) {
+    return s.Fixed(col, &(info.*Member));
+}
+// NULL when the store records no options.
+bool OptionsColumn(const Statement& s, int col, StoreInfo& info) {
+    info.hasOptions = !s.IsNull(col);
+    return !info.hasOptions || s.Integer(col, &info.options);
+}
+bool LoggedColumn(const Statement& s, int col, StoreInfo& info) { return s.Flag(col, &info.logged); }
+
+// In the order of StoreColumn.
+constexpr StoreColumnDef kStoreColumns[] = {
+    {"title", TextColumn<&StoreInfo::title>},
+    {"categories", TextColumn<&StoreInfo::categories>},
+    {"template_name", TextColumn<&StoreInfo::templateName>},
+    {"inherited_template", TextColumn<&StoreInfo::inheritedTemplate>},
+    {"db_class", IntegerColumn<&StoreInfo::dbClass>},
+    {"options", OptionsColumn},
+    {"database_id", FixedColumn<&StoreInfo::databaseId>},
+    {"replica_id", FixedColumn<&StoreInfo::replicaId>},
+    {"replica_flags", IntegerColumn<&StoreInfo::replicaFlags>},
+    {"cutoff_interval", IntegerColumn<&StoreInfo::cutoffInterval>},
+    {"cutoff", FixedColumn<&StoreInfo::cutoff>},
+    {"major_version", IntegerColumn<&StoreInfo::majorVersion>},
+    {"minor_version", IntegerColumn<&StoreInfo::minorVersion>},
+    {"data_modified", FixedColumn<&StoreInfo::dataModified>},
+    {"nondata_modified", FixedColumn<&StoreInfo::nonDataModified>},
+    {"quota_warning_kb", IntegerColumn<&StoreInfo::quotaWarningKb>},
+    {"quota_limit_kb", IntegerColumn<&StoreInfo::quotaLimitKb>},
+    {"max_password_access", IntegerColumn<&StoreInfo::maxPasswordAccess>},
+    {"logged", LoggedColumn},
+    {"log_id", FixedColumn<&StoreInfo::logId>},
+    {"db_instance_id", FixedColumn<&StoreInfo::dbInstanceId>},
+    {"log_extent", IntegerColumn<&StoreInfo::logExtent>},
+    {"server_build", IntegerColumn<&StoreInfo::serverBuild>},
+};
+static_assert(std::size(kStoreColumns) == kStoreColumnCount);
+
+const std::string& StoreRowQuery() {
+    static const std::string query = [] {
+        std::string columns;
+        for (const StoreColumnDef& c : kStoreColumns) columns += (columns.empty() ? "" : ", ") + std::string(c.name);
+        return "SELECT " + columns + " FROM store WHERE id = 1";
+    }();
+    return query;
+}
+
+// Reads the store row; a damaged column is marked and left at its default.
+STATUS ReadStoreRow(sqlite3* db, StoreInfo* info) {
+    Statement s(db, StoreRowQuery());
+    int rc = s.ok() ? s.Step() : s.rc();
+    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? ERR_CORRUPT : StatusFromSqlite(rc);
+    for (unsigned col = 0; col < kStoreColumnCount; ++col)
+        info->damaged[col] = !kStoreColumns[col].read(s, static_cast<int>(col), *info);
+    return 0;
 }
 
 std::uint32_t ToU32(std::uint64_t v) { return v > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<std::uint32_t>(v); }
@@ -64,6 +157,17 @@ STATUS StoreOf(DBHANDLE handle, Database** db) {
     *db = FindDatabase(handle);
     if (!*db) return ERR_INVALID_HANDLE;
     return (*db)->sql ? 0 : ERR_IS_DIRECTORY;
+}
+
+STATUS StoreInfo::Check(std::initializer_list<StoreColumn> columns) const {
+    for (StoreColumn column : columns)
+        if (damaged[column]) return ERR_CORRUPT;
+    return 0;
+}
+
+STATUS StoreColumns(DBHANDLE handle, std::initializer_list<StoreColumn> columns, Database** db) {
+    if (STATUS s = StoreOf(handle, db)) return s;
+    return (*db)->info.Check(columns);
 }
 
 std::string StoreInfo::InfoBuffer() const {
@@ -121,8 +225,12 @@ STATUS ResolvePath(const char* path, ResolvedPath* out) {
     }
     out->base = base.string();
     // Walk the components, following link files where a folder is missing;
-    // ".." is refused so that a path cannot leave its data directory.
+    // ".." is refused so that a path cannot leave its data directory. A
+    // folder met twice on the way down is a loop of links, which a walk of
+    // the tree would follow for ever.
     fs::path current = base;
+    std::vector<FolderId> onTheWay;
+    if (FolderId id; IdentifyFolder(base, &id)) onTheWay.push_back(id);
     std::string relative;
     std::size_t start = 0;
     while (start <= fileText.size()) {
@@ -140,6 +248,10 @@ STATUS ResolvePath(const char* path, ResolvedPath* out) {
             ReadLinkTarget(current / (component + ".dir"), base, &target))
             next = target;
         current = next;
+        if (FolderId id; IdentifyFolder(current, &id)) {
+            if (std::find(onTheWay.begin(), onTheWay.end(), id) != onTheWay.end()) return ERR_DIRECTORY_LOOP;
+            onTheWay.push_back(id);
+        }
     }
     out->relative = relative;
     out->absolute = current.lexically_normal().string();
@@ -151,59 +263,31 @@ STATUS ResolvePath(const char* path, ResolvedPath* out) {
 STATUS OpenStoreFile(const std::string& absolute, sqlite3** sql, StoreInfo* info) {
     *sql = nullptr;
     std::error_code ec;
-    if (!fs::exists(absolute, ec)) return ERR_NO_SUCH_FILE;
-    if (fs::is_directory(absolute, ec)) return ERR_IS_DIRECTORY;
-    if (!fs::is_regular_file(absolute, ec)) return ERR_NOT_A_STORE;
+    const fs::file_status status = fs::status(absolute, ec);
+    if (status.type() == fs::file_type::not_found) return ERR_NO_SUCH_FILE;
+    if (ec) return StatusFromSystemError(ec, ERR_FILE_IO);
+    if (fs::is_directory(status)) return ERR_IS_DIRECTORY;
+    if (!fs::is_regular_file(status)) return ERR_NOT_A_STORE;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(absolute.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
+        const int error = db ? sqlite3_system_errno(db) : 0;
         sqlite3_close_v2(db);
-        return rc == SQLITE_CANTOPEN ? ERR_FILE_IO : StatusFromSqlite(rc);
+        return rc == SQLITE_CANTOPEN ? StatusFromSystemError(error, ERR_FILE_IO) : StatusFromSqlite(rc);
     }
+    // Extended codes tell a leftover journal from other read-only refusals.
+    sqlite3_extended_result_codes(db, 1);
     // The shared lock is kept while the database is open: every statement
     // would otherwise take and drop it and check the file for changes. Other
     // readers are not hindered; stores are rewritten by replacing the file.
     Exec(db, "PRAGMA query_only = 1; PRAGMA locking_mode = EXCLUSIVE");
-    STATUS status = CheckSchema(db);
-    if (!status) {
-        Statement s(db,
-                    "SELECT title, categories, template_name, inherited_template, db_class, options, "
-                    "database_id, replica_id, replica_flags, cutoff_interval, cutoff, major_version, "
-                    "minor_version, data_modified, nondata_modified, quota_warning_kb, quota_limit_kb, "
-                    "max_password_access, logged, log_id, db_instance_id, log_extent, server_build "
-                    "FROM store WHERE id = 1");
-        rc = s.ok() ? s.Step() : s.rc();
-        if (rc != SQLITE_ROW) {
-            status = rc == SQLITE_DONE ? ERR_CORRUPT : StatusFromSqlite(rc);
-        } else {
-            StoreInfo& i = *info;
-            i.title = s.Text(0);
-            i.categories = s.Text(1);
-            i.templateName = s.Text(2);
-            i.inheritedTemplate = s.Text(3);
-            i.dbClass = static_cast<std::uint16_t>(s.Int(4));
-            i.hasOptions = !s.IsNull(5);
-            i.options = static_cast<std::uint32_t>(s.Int(5));
-            i.replicaFlags = static_cast<std::uint16_t>(s.Int(8));
-            i.cutoffInterval = static_cast<std::uint16_t>(s.Int(9));
-            i.majorVersion = static_cast<std::uint16_t>(s.Int(11));
-            i.minorVersion = static_cast<std::uint16_t>(s.Int(12));
-            i.quotaWarningKb = static_cast<std::uint32_t>(s.Int(15));
-            i.quotaLimitKb = static_cast<std::uint32_t>(s.Int(16));
-            i.maxPasswordAccess = static_cast<std::uint16_t>(s.Int(17));
-            i.logged = s.Int(18) != 0;
-            i.logExtent = static_cast<std::uint32_t>(s.Int(21));
-            i.serverBuild = static_cast<std::uint16_t>(s.Int(22));
-            bool sized = ReadFixed(s, 6, &i.databaseId) && ReadFixed(s, 7, &i.replicaId) &&
-                         ReadFixed(s, 10, &i.cutoff) && ReadFixed(s, 13, &i.dataModified) &&
-                         ReadFixed(s, 14, &i.nonDataModified) && ReadFixed(s, 19, &i.logId) &&
-                         ReadFixed(s, 20, &i.dbInstanceId);
-            if (!sized) status = ERR_CORRUPT;
-        }
-    }
-    if (status) {
+    STATUS opened = CheckSchema(db);
+    if (!opened) opened = ReadStoreRow(db, info);
+    if (opened) {
         sqlite3_close_v2(db);
-        return status;
+        // A write-ahead log needs shared memory files that a reader may not
+        // create; SQLite reports only an I/O failure.
+        return StatusCode(opened) == ERR_DB_IO && IsWriteAheadLogFile(absolute) ? ERR_DB_WAL : opened;
     }
     *sql = db;
     return 0;
@@ -213,28 +297,16 @@ const char* const kNoteColumns =
     "note_id, note_class, is_stub, unid, sequence, sequence_time, modified, accessed, added_to_file, "
     "header_flags, privileges, parent_id, is_signed, is_sealed";
 
-bool ReadNoteRow(sqlite3_stmt* stmt, NoteRow* row) {
-    auto fixed = [stmt](int col, auto* out) {
-        if (sqlite3_column_type(stmt, col) != SQLITE_BLOB ||
-            sqlite3_column_bytes(stmt, col) != static_cast<int>(sizeof(*out)))
-            return false;
-        std::memcpy(out, sqlite3_column_blob(stmt, col), sizeof(*out));
-        return true;
-    };
-    auto integer = [stmt](int col) { return sqlite3_column_int64(stmt, col); };
-    for (int col : {0, 1, 2, 4, 9, 10, 11, 12, 13})
-        if (sqlite3_column_type(stmt, col) != SQLITE_INTEGER) return false;
-    row->id = static_cast<NOTEID>(integer(0));
-    row->noteClass = static_cast<std::uint16_t>(integer(1));
-    row->isStub = integer(2) != 0;
-    row->sequence = static_cast<std::uint32_t>(integer(4));
-    row->headerFlags = static_cast<std::uint16_t>(integer(9));
-    row->privileges = static_cast<std::uint16_t>(integer(10));
-    row->parent = static_cast<NOTEID>(integer(11));
-    row->isSigned = integer(12) != 0;
-    row->isSealed = integer(13) != 0;
-    return fixed(3, &row->unid) && fixed(5, &row->sequenceTime) && fixed(6, &row->modified) &&
-           fixed(7, &row->accessed) && fixed(8, &row->addedToFile);
+bool ReadNoteKey(const Statement& s, NoteRow* row) {
+    return s.Integer(0, &row->id) && row->id != 0 && (row->id & kNoteIdStubFlag) == 0 &&
+           s.Integer(1, &row->noteClass) && s.Flag(2, &row->isStub) && s.Fixed(3, &row->unid) &&
+           s.Integer(4, &row->sequence) && s.Fixed(5, &row->sequenceTime) && s.Fixed(6, &row->modified);
+}
+
+bool ReadNoteRow(const Statement& s, NoteRow* row) {
+    return ReadNoteKey(s, row) && s.Fixed(7, &row->accessed) && s.Fixed(8, &row->addedToFile) &&
+           s.Integer(9, &row->headerFlags) && s.Integer(10, &row->privileges) && s.Integer(11, &row->parent) &&
+           s.Flag(12, &row->isSigned) && s.Flag(13, &row->isSealed);
 }
 
 void CloseAllDatabases() { Databases().Clear(); }
@@ -245,6 +317,7 @@ bool RemoveDatabase(DBHANDLE db) { return Databases().Remove(db); }
 
 }  // namespace detail
 
+using detail::StoreColumns;
 using detail::StoreOf;
 
 STATUS OpenDatabase(const char* path, DBHANDLE* handle) {
@@ -264,7 +337,7 @@ STATUS CloseDatabase(DBHANDLE handle) { return detail::RemoveDatabase(handle) ? 
 STATUS GetDatabaseInfo(DBHANDLE handle, char info[kDbInfoSize]) {
     if (!info) return ERR_BAD_ARGUMENT;
     detail::Database* db = nullptr;
-    if (STATUS s = StoreOf(handle, &db)) return s;
+    if (STATUS s = StoreColumns(handle, detail::kInfoColumns, &db)) return s;
     detail::CopyTerminated(db->info.InfoBuffer(), info, kDbInfoSize);
     return 0;
 }
@@ -289,7 +362,7 @@ void GetDatabaseInfoField(const char* info, std::size_t infoLength, int field, c
 STATUS GetDatabaseId(DBHANDLE handle, TIMEDATE* id) {
     detail::Database* db = nullptr;
     if (!id) return ERR_BAD_ARGUMENT;
-    if (STATUS s = StoreOf(handle, &db)) return s;
+    if (STATUS s = StoreColumns(handle, {detail::kColDatabaseId}, &db)) return s;
     *id = db->info.databaseId;
     return 0;
 }
@@ -297,7 +370,7 @@ STATUS GetDatabaseId(DBHANDLE handle, TIMEDATE* id) {
 STATUS GetDatabaseClass(DBHANDLE handle, std::uint16_t* dbClass) {
     detail::Database* db = nullptr;
     if (!dbClass) return ERR_BAD_ARGUMENT;
-    if (STATUS s = StoreOf(handle, &db)) return s;
+    if (STATUS s = StoreColumns(handle, {detail::kColDbClass}, &db)) return s;
     *dbClass = db->info.dbClass;
     return 0;
 }
@@ -305,7 +378,10 @@ STATUS GetDatabaseClass(DBHANDLE handle, std::uint16_t* dbClass) {
 STATUS GetReplicaInfo(DBHANDLE handle, DBREPLICAINFO* info) {
     detail::Database* db = nullptr;
     if (!info) return ERR_BAD_ARGUMENT;
-    if (STATUS s = StoreOf(handle, &db)) return s;
+    if (STATUS s = StoreColumns(
+            handle, {detail::kColReplicaId, detail::kColReplicaFlags, detail::kColCutoffInterval, detail::kColCutoff},
+            &db))
+        return s;
     *info = DBREPLICAINFO{db->info.replicaId, db->info.replicaFlags, db->info.cutoffInterval, db->info.cutoff};
     return 0;
 }
@@ -313,7 +389,7 @@ STATUS GetReplicaInfo(DBHANDLE handle, DBREPLICAINFO* info) {
 STATUS VDBDbMajorMinorVersionGet(DBHANDLE handle, std::uint16_t* major, std::uint16_t* minor) {
     detail::Database* db = nullptr;
     if (!major || !minor) return ERR_BAD_ARGUMENT;
-    if (STATUS s = StoreOf(handle, &db)) return s;
+    if (STATUS s = StoreColumns(handle, {detail::kColMajorVersion, detail::kColMinorVersion}, &db)) return s;
     *major = db->info.majorVersion;
     *minor = db->info.minorVersion;
     return 0;
@@ -322,7 +398,7 @@ STATUS VDBDbMajorMinorVersionGet(DBHANDLE handle, std::uint16_t* major, std::uin
 STATUS GetDatabaseModifiedTimes(DBHANDLE handle, TIMEDATE* dataModified, TIMEDATE* nonDataModified) {
     detail::Database* db = nullptr;
     if (!dataModified || !nonDataModified) return ERR_BAD_ARGUMENT;
-    if (STATUS s = StoreOf(handle, &db)) return s;
+    if (STATUS s = StoreColumns(handle, {detail::kColDataModified, detail::kColNonDataModified}, &db)) return s;
     *dataModified = db->info.dataModified;
     *nonDataModified = db->info.nonDataModified;
     return 0;
@@ -331,7 +407,7 @@ STATUS GetDatabaseModifiedTimes(DBHANDLE handle, TIMEDATE* dataModified, TIMEDAT
 STATUS GetDatabaseOptions(DBHANDLE handle, std::uint32_t* options) {
     detail::Database* db = nullptr;
     if (!options) return ERR_BAD_ARGUMENT;
-    if (STATUS s = StoreOf(handle, &db)) return s;
+    if (STATUS s = StoreColumns(handle, {detail::kColOptions}, &db)) return s;
     if (!db->info.hasOptions) return ERR_NOT_AVAILABLE;
     *options = db->info.options;
     return 0;
@@ -358,6 +434,7 @@ STATUS VDBDbQuotaGet(const char* path, DBQUOTAINFO* quota) {
     detail::StoreInfo info;
     if (STATUS s = detail::OpenStoreFile(resolved.absolute, &sql, &info)) return s;
     sqlite3_close_v2(sql);
+    if (STATUS s = info.Check({detail::kColQuotaWarning, detail::kColQuotaLimit})) return s;
     std::error_code ec;
     auto bytes = std::filesystem::file_size(resolved.absolute, ec);
     if (ec) return ERR_FILE_IO;
@@ -388,7 +465,9 @@ STATUS VDBDbSpaceUsage(DBHANDLE handle, std::uint32_t* allocatedBytes, std::uint
 STATUS VDBDbGetLogInfo(DBHANDLE handle, bool* logged, UNID* logId, UNID* dbInstanceId, std::uint32_t* logExtent) {
     detail::Database* db = nullptr;
     if (!logged || !logId || !dbInstanceId || !logExtent) return ERR_BAD_ARGUMENT;
-    if (STATUS s = StoreOf(handle, &db)) return s;
+    if (STATUS s = StoreColumns(
+            handle, {detail::kColLogged, detail::kColLogId, detail::kColDbInstanceId, detail::kColLogExtent}, &db))
+        return s;
     *logged = db->info.logged;
     *logId = db->info.logId;
     *dbInstanceId = db->info.dbInstanceId;
@@ -399,7 +478,7 @@ STATUS VDBDbGetLogInfo(DBHANDLE handle, bool* logged, UNID* logId, UNID* dbInsta
 STATUS GetServerBuildOfDatabase(DBHANDLE handle, std::uint16_t* build) {
     detail::Database* db = nullptr;
     if (!build) return ERR_BAD_ARGUMENT;
-    if (STATUS s = StoreOf(handle, &db)) return s;
+    if (STATUS s = StoreColumns(handle, {detail::kColServerBuild}, &db)) return s;
     *build = db->info.serverBuild;
     return 0;
 }

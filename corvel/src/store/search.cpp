@@ -59,13 +59,12 @@ public:
             do {
                 if (withSummary_ && !stmt_.IsNull(7)) {
                     std::size_t size = 0;
-                    const std::uint8_t* value = stmt_.Blob(8, &size);
-                    auto* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt_.get(), 7));
-                    std::size_t nameLength = static_cast<std::size_t>(sqlite3_column_bytes(stmt_.get(), 7));
-                    if (size < 2) return ERR_BAD_NOTE;
+                    const std::uint8_t* value = nullptr;
                     // Copies: the row's buffers change with the next step.
                     names_.resize(std::max(names_.size(), entries_.size() + 1));
-                    names_[entries_.size()].assign(name ? name : "", nameLength);
+                    if (!stmt_.CheckedBlob(8, &value, &size) || size < 2 ||
+                        !stmt_.CheckedText(7, &names_[entries_.size()]))
+                        return ERR_BAD_NOTE;
                     values_.resize(std::max(values_.size(), entries_.size() + 1));
                     values_[entries_.size()].assign(value, value + size);
                     entries_.push_back({});
@@ -82,15 +81,8 @@ public:
 
 private:
     bool ReadHeader(SearchNote* note) {
-        for (int col : {0, 1, 2, 4})
-            if (!stmt_.IsInteger(col)) return false;
-        NoteRow& r = note->row;
-        r.id = static_cast<NOTEID>(stmt_.Int(0));
-        r.noteClass = static_cast<std::uint16_t>(stmt_.Int(1));
-        r.isStub = stmt_.Int(2) != 0;
-        r.sequence = static_cast<std::uint32_t>(stmt_.Int(4));
         note->databaseId = db_.info.databaseId;
-        return stmt_.Fixed(3, &r.unid) && stmt_.Fixed(5, &r.sequenceTime) && stmt_.Fixed(6, &r.modified);
+        return ReadNoteKey(stmt_, &note->row);
     }
 
     const Database& db_;
@@ -197,8 +189,9 @@ STATUS FindDesignNoteByName(DBHANDLE handle, const char* name, std::uint16_t not
     int rc;
     while ((rc = s.Step()) == SQLITE_ROW) {
         std::size_t size = 0;
-        const std::uint8_t* value = s.Blob(1, &size);
-        if (size < 2) continue;
+        const std::uint8_t* value = nullptr;
+        NOTEID found = 0;
+        if (!s.CheckedBlob(1, &value, &size) || size < 2 || !s.Integer(0, &found)) return ERR_BAD_NOTE;
         char title[1024];
         std::uint16_t n = ItemValueToText(detail::ReadU16(value), value + 2, static_cast<std::uint32_t>(size - 2),
                                           title, sizeof title, '|');
@@ -207,7 +200,7 @@ STATUS FindDesignNoteByName(DBHANDLE handle, const char* name, std::uint16_t not
         while (!titles.empty()) {
             std::size_t bar = titles.find('|');
             if (detail::EqualsNoCase(detail::Trim(titles.substr(0, bar)), wanted)) {
-                *id = static_cast<NOTEID>(s.Int(0));
+                *id = found;
                 return 0;
             }
             titles = bar == std::string_view::npos ? std::string_view() : titles.substr(bar + 1);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "corvel/status.h"
@@ -18,6 +19,7 @@ namespace corvel::detail {
 
 // Status for a failed SQLite call.
 inline STATUS StatusFromSqlite(int rc) {
+    if (rc == SQLITE_READONLY_ROLLBACK) return ERR_DB_HOT_JOURNAL;
     switch (rc & 0xFF) {
     case SQLITE_OK:
     case SQLITE_ROW:
@@ -29,6 +31,9 @@ inline STATUS StatusFromSqlite(int rc) {
     case SQLITE_MISMATCH:
     case SQLITE_ERROR: return ERR_CORRUPT;  // a missing table or column is a damaged store
     case SQLITE_CANTOPEN: return ERR_NO_SUCH_FILE;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return ERR_DB_LOCKED;
+    case SQLITE_PERM: return ERR_PERMISSION_DENIED;
     case SQLITE_CONSTRAINT: return ERR_DUPLICATE_NOTE;
     default: return ERR_DB_IO;
     }
@@ -89,12 +94,40 @@ public:
         *size = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col));
         return static_cast<const std::uint8_t*>(p);
     }
-    // A fixed-size blob column (time-date, UNID...); false when it has another size.
+    // Checked reads: false when the column holds another kind of value, or
+    // an integer outside the range of what it is read into. SQLite converts
+    // silently between kinds, so a damaged row would otherwise read as a
+    // believable value.
+    template <typename T>
+    bool Integer(int col, T* out) const {
+        if (!IsInteger(col) || !std::in_range<T>(Int(col))) return false;
+        *out = static_cast<T>(Int(col));
+        return true;
+    }
+    // 0 or 1.
+    bool Flag(int col, bool* out) const {
+        std::uint8_t value = 0;
+        if (!Integer(col, &value) || value > 1) return false;
+        *out = value != 0;
+        return true;
+    }
+    bool CheckedText(int col, std::string* out) const {
+        if (sqlite3_column_type(stmt_, col) != SQLITE_TEXT) return false;
+        *out = Text(col);
+        return true;
+    }
+    bool CheckedBlob(int col, const std::uint8_t** bytes, std::size_t* size) const {
+        if (sqlite3_column_type(stmt_, col) != SQLITE_BLOB) return false;
+        *bytes = Blob(col, size);
+        return true;
+    }
+    // A fixed-size blob column (time-date, UNID...); false when it has another
+    // kind or size.
     template <typename T>
     bool Fixed(int col, T* out) const {
         std::size_t n = 0;
-        const std::uint8_t* p = Blob(col, &n);
-        if (n != sizeof(T) || !p) return false;
+        const std::uint8_t* p = nullptr;
+        if (!CheckedBlob(col, &p, &n) || n != sizeof(T) || !p) return false;
         std::memcpy(out, p, sizeof(T));
         return true;
     }
