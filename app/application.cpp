@@ -32,6 +32,14 @@ std::uint16_t LibraryMessageBoxCallback(const char* message, std::uint16_t kind)
 
 corvel::STATUS LibraryBreakCallback() { return CheckCancel() ? corvel::ERR_CANCELLED : 0; }
 
+// Server sections the library left out, and why.
+void ShowClientSettingsWarnings() {
+    Host* host = CurrentHost();
+    if (!host) return;
+    for (const std::string& warning : corvel::GetClientSettingsWarnings())
+        host->ShowMessage(warning, LoadString(kStrWarningTitle), MessageKind::kInformation);
+}
+
 }  // namespace
 
 Application::Application(ApplicationOptions options)
@@ -54,10 +62,17 @@ bool Application::Start(std::string* error) {
                                     : corvel::InitClientLibraryWithSettings(options_.clientSettings.c_str());
         if (status) {
             constexpr std::size_t kMessageSize = 500;
-            if (error) *error = StatusMessage(kMessageSize, status, kStrCannotInitializeCorvel);
+            // The message names the settings file the library read.
+            const std::string file =
+                options_.clientSettings.empty() ? corvel::DefaultClientSettingsPath() : options_.clientSettings;
+            if (error)
+                *error = file.empty()
+                             ? StatusMessage(kMessageSize, status, kStrCannotInitializeCorvel)
+                             : StatusMessage(kMessageSize, status, kStrCannotInitializeCorvelWith, file.c_str());
             return false;
         }
         libraryInitialised_ = true;
+        ShowClientSettingsWarnings();
         corvel::RegisterHostCallback(corvel::kHostCallbackMessageBox,
                                      reinterpret_cast<void*>(&LibraryMessageBoxCallback));
         corvel::RegisterHostCallback(corvel::kHostCallbackBreakPoll, reinterpret_cast<void*>(&LibraryBreakCallback));

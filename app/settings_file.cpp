@@ -61,9 +61,13 @@ bool SettingsFile::Load(std::string* error) {
     firstKey_.clear();
     std::error_code ec;
     if (!fs::exists(path_, ec)) return true;
-    std::ifstream in(path_, std::ios::binary);
-    if (!in || fs::is_directory(path_, ec)) {
-        if (error) *error = "Cannot read settings file " + path_ + ": " + std::strerror(errno ? errno : EACCES);
+    // A folder opens for reading too; its reason is its own.
+    errno = 0;
+    std::ifstream in;
+    if (!fs::is_directory(path_, ec)) in.open(path_, std::ios::binary);
+    if (!in.is_open()) {
+        const int reason = fs::is_directory(path_, ec) ? EISDIR : (errno ? errno : EIO);
+        if (error) *error = "Cannot read settings file " + path_ + ": " + std::strerror(reason);
         return false;
     }
     std::string text, section;

@@ -184,6 +184,8 @@ enum StringId : std::uint16_t {
     kStrSizeGigabytes = 4011,
     kStrSizeMegabytes = 4012,
     kStrSizeKilobytes = 4013,
+    kStrCannotInitializeCorvelWith = 4014,
+    kStrWarningTitle = 4015,
 
     // Machines, directories and databases.
     kStrProfilesLabel = 4100,
@@ -192,6 +194,8 @@ enum StringId : std::uint16_t {
     kStrItemCount = 4103,
     kStrEntryCount = 4104,
     kStrIndexComment = 4105,
+    kStrCannotOpenDirectory = 4106,
+    kStrCannotOpenDataDirectory = 4107,
 
     // Note sets, note selections and note labels.
     kStrCountedNoteSet = 4200,
@@ -236,6 +240,8 @@ enum StringId : std::uint16_t {
     kStrItemValueLabel = 4300,
     kStrObjectLabel = 4301,
     kStrPrivilegeNameFailed = 4302,
+    kStrObjectSizeDisagrees = 4303,
+    kStrExtractSizeDisagrees = 4304,
 
     // Menu texts, numbered like their commands. A text with "|" holds the
     // form with a type name before it and the form without one after it.

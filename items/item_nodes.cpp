@@ -1,9 +1,12 @@
 #include "items/item_nodes.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "base/status_text.h"
 #include "base/text.h"
 #include "context/error_node.h"
 #include "context/report_status.h"
@@ -315,7 +318,8 @@ void VNItemObject::AddChildren() {
     const Value value(*this);
     const ObjectDescriptorView descriptor = ReadObjectDescriptor(value.Bytes(), value.Length());
     // A value too short for a descriptor names no object; its info says so.
-    if (descriptor.present) AddDocChild(NewObjectNode(database, descriptor.objectId, ""));
+    if (descriptor.present)
+        AddDocChild(std::make_unique<VNObject>(database, descriptor.objectId, "", descriptor.fileSize));
 }
 
 bool CanExtractItemAttachment(const VNItemObject& item) {
@@ -334,10 +338,32 @@ std::optional<CommandState> VNItemObject::GetCommandState(CommandId command) {
     return VNItem::GetCommandState(command);
 }
 
+namespace {
+
+// An attachment whose descriptor and object disagree on its size is damaged:
+// the user is told before anything is written, and may still go on.
+bool ConfirmSizeDisagreement(const VNItemObject& item, Host& host) {
+    const VNItem::Value value(item);
+    const ObjectDescriptorView descriptor = ReadObjectDescriptor(value.Bytes(), value.Length());
+    corvel::DBHANDLE database = 0;
+    std::uint32_t stored = 0;
+    if (!descriptor.fileSize || corvel::GetNoteHeader(item.NoteHandle(), corvel::kNoteDb, &database) != 0 ||
+        corvel::GetObjectInfo(database, descriptor.objectId, 0xFFFF, &stored, nullptr, nullptr) != 0 ||
+        stored == *descriptor.fileSize)
+        return true;
+    constexpr std::size_t kMessageSize = 500;
+    const std::string text =
+        StatusMessage(kMessageSize, 0, kStrExtractSizeDisagrees, static_cast<unsigned long>(*descriptor.fileSize),
+                      static_cast<unsigned long>(stored));
+    return host.AskMessage(text, MessageButtons::kYesNo) == MessageAnswer::kYes;
+}
+
+}  // namespace
+
 bool VNItemObject::OnCommand(CommandId command) {
     if (command != CommandId::kExtractFile) return VNItem::OnCommand(command);
     Host* host = CurrentHost();
-    if (!host || !CanExtractItemAttachment(*this)) return true;
+    if (!host || !CanExtractItemAttachment(*this) || !ConfirmSizeDisagreement(*this, *host)) return true;
     SaveFileRequest request{LoadString(kStrExtractFileTitle), AttachmentFileName(*this), {}};
     // Cancelling the question extracts nothing and reports nothing.
     if (!host->AskSaveFile(request)) return true;
@@ -347,6 +373,8 @@ bool VNItemObject::OnCommand(CommandId command) {
 
 corvel::STATUS ExtractItemAttachment(const VNItemObject& item, const std::string& path) {
     if (!CanExtractItemAttachment(item)) return corvel::ERR_NOT_A_FILE_OBJECT;
+    if (path == kStandardOutputPath)
+        return corvel::ExtractAttachmentToDescriptor(item.NoteHandle(), item.ItemBlock(), STDOUT_FILENO);
     return corvel::ExtractAttachment(item.NoteHandle(), item.ItemBlock(), path.c_str(), nullptr);
 }
 

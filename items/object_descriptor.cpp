@@ -152,7 +152,9 @@ ObjectDescriptorView ReadObjectDescriptor(const void* data, std::uint32_t length
     if (view.objectType != corvel::kObjectFile) return view;
     const std::uint16_t nameLength = value.U16At(kNameLengthOffset);
     value.Skip(corvel::kFileObjectSize - corvel::kObjectDescriptorSize);
-    if (!value.Overran()) view.fileName = value.TakeText(nameLength);
+    if (value.Overran()) return view;
+    view.fileSize = value.U32At(kSizeOffset);
+    view.fileName = value.TakeText(nameLength);
     return view;
 }
 

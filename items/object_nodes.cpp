@@ -22,8 +22,9 @@ void AppendU32(std::vector<std::uint8_t>& key, std::uint32_t value) {
 
 }  // namespace
 
-VNObject::VNObject(corvel::DBHANDLE database, std::uint32_t objectId, std::string_view name)
-    : CNoteNode(kNodeObjects), database_(database), objectId_(objectId) {
+VNObject::VNObject(corvel::DBHANDLE database, std::uint32_t objectId, std::string_view name,
+                   std::optional<std::uint32_t> describedSize)
+    : CNoteNode(kNodeObjects), database_(database), objectId_(objectId), describedSize_(describedSize) {
     SetGroupName("object");
     SetIcon(kObjectIcon);
     SetFlags(kNodeSortedChildren, false);
@@ -45,7 +46,11 @@ void VNObject::Describe(CInfoWriter& writer) {
     writer.AddHexLongField("rrv", objectId_);
     if (objectId_ == 0) return;
     AddNoteClassField(writer, "class", class_);
-    writer.AddUnsignedLongField("size", size_);
+    writer.BeginField("size");
+    writer.WriteUnsignedLong(size_);
+    if (describedSize_ && *describedSize_ != size_)
+        writer.CommentRes(kStrObjectSizeDisagrees, static_cast<unsigned long>(*describedSize_));
+    writer.EndField();
     writer.AddWordField("privileges", privileges_);
     // One piece in memory at a time, however large the object.
     for (std::uint32_t offset = start_, remaining = size_; remaining > 0;) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -20,7 +21,8 @@ struct ObjectDescriptorView {
     bool present = false;
     std::uint16_t objectType = 0;  // low 12 bits of the first word; 0 is a file
     std::uint32_t objectId = 0;
-    std::string_view fileName;  // files only: as much of the name as the value holds
+    std::string_view fileName;              // files only: as much of the name as the value holds
+    std::optional<std::uint32_t> fileSize;  // files only: the size the descriptor gives
 };
 ObjectDescriptorView ReadObjectDescriptor(const void* value, std::uint32_t length);
 
@@ -30,8 +32,11 @@ constexpr std::uint32_t kObjectChunkSize = 4096;
 class VNObject : public CNoteNode {
 public:
     // Reads the object's size, class and privileges once, unless the id is 0.
-    // An empty name labels the node "Object 0x%x".
-    VNObject(corvel::DBHANDLE database, std::uint32_t objectId, std::string_view name);
+    // An empty name labels the node "Object 0x%x". `describedSize` is the file
+    // size an attachment's descriptor gives; the object's description says
+    // when its own size disagrees.
+    VNObject(corvel::DBHANDLE database, std::uint32_t objectId, std::string_view name,
+             std::optional<std::uint32_t> describedSize = std::nullopt);
 
     std::uint32_t ObjectId() const { return objectId_; }
     std::uint32_t Size() const { return size_; }
@@ -49,6 +54,7 @@ private:
     std::uint16_t class_ = 0;
     std::uint16_t privileges_ = 0;
     corvel::STATUS infoStatus_ = 0;
+    std::optional<std::uint32_t> describedSize_;
 };
 
 }  // namespace delvane

@@ -42,8 +42,17 @@ HeadlessDocument::~HeadlessDocument() { tree_.Root().Collapse(); }
 
 void HeadlessDocument::UpdateAllViews(std::uint32_t hint) { SendHintToNodes(tree_.Root(), hint); }
 
-void HeadlessHost::ShowMessage(std::string_view text, std::string_view title, MessageKind /*kind*/) {
+void HeadlessHost::ShowMessage(std::string_view text, std::string_view title, MessageKind kind) {
     messages_ << title << ": " << text << '\n';
+    if (kind == MessageKind::kError) ++errorsShown_;
+}
+
+MessageAnswer HeadlessHost::AskMessage(std::string_view text, MessageButtons buttons) {
+    ShowMessage(text, "Delvane", MessageKind::kInformation);
+    if (buttons == MessageButtons::kOk) return MessageAnswer::kOk;
+    if (questionAnswer_) return *questionAnswer_;
+    ++questionsRefused_;
+    return buttons == MessageButtons::kYesNo ? MessageAnswer::kNo : MessageAnswer::kCancel;
 }
 
 bool HeadlessHost::AskSaveFile(SaveFileRequest& request) {

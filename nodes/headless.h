@@ -88,10 +88,17 @@ public:
     void SetDumpAnswer(std::optional<DumpRequest> answer) { dumpAnswer_ = std::move(answer); }
     // The path the save-file question answers; nothing means Cancel.
     void SetSaveFileAnswer(std::optional<std::string> path) { saveFileAnswer_ = std::move(path); }
+    // What questions answer; nothing: a question is shown and refused (No, or
+    // Cancel), since nobody is there to agree to it.
+    void SetQuestionAnswer(std::optional<MessageAnswer> answer) { questionAnswer_ = answer; }
+    // Error messages shown so far, and questions refused for want of an answer.
+    int ErrorsShown() const { return errorsShown_; }
+    int QuestionsRefused() const { return questionsRefused_; }
     // Stands for a press of the cancel key (safe to call from a signal handler).
     void RequestCancel() { cancelRequested_ = true; }
 
     void ShowMessage(std::string_view text, std::string_view title, MessageKind kind) override;
+    MessageAnswer AskMessage(std::string_view text, MessageButtons buttons) override;
     bool AskDumpOptions(DumpRequest& request) override;
     bool AskSaveFile(SaveFileRequest& request) override;
     void ShowHelp(std::uint32_t context) override;
@@ -105,6 +112,9 @@ private:
     std::ostream& messages_;
     std::optional<DumpRequest> dumpAnswer_;
     std::optional<std::string> saveFileAnswer_;
+    std::optional<MessageAnswer> questionAnswer_;
+    int errorsShown_ = 0;
+    int questionsRefused_ = 0;
     std::atomic<bool> cancelRequested_{false};
 };
 

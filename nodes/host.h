@@ -25,6 +25,10 @@ struct SaveFileRequest {
     std::string path;
 };
 
+// A save-file answer that stands for the standard output rather than a file
+// (a headless host's; a file dialog answers with full paths).
+constexpr std::string_view kStandardOutputPath = "-";
+
 // The answers of the "Dump To File" dialog.
 struct DumpRequest {
     std::string path;

@@ -191,10 +191,12 @@ bool VNDatabase::OffersProfiles() {
 }
 
 void VNDatabase::Describe(CInfoWriter& writer) {
-    if (!source_.title.empty()) {
-        const char* name = FindEnumName(kDatabaseFieldNames, GetType());
-        writer.AddStringField(name ? name : "db-unknown-type", source_.title);
-    }
+    // The heading is always written, so that in a dump a database whose title
+    // cannot be read does not run on from the node before it.
+    const char* name = FindEnumName(kDatabaseFieldNames, GetType());
+    writer.AddStringField(name ? name : "db-unknown-type", source_.title.empty()
+                                                               ? FileNameOf(source_.path, source_.directory)
+                                                               : std::string_view(source_.title));
     const corvel::ITEM_TABLE* summary = SummaryTable(source_.summary);
     if (summary == nullptr) {
         writer.AddStringField("title", source_.title);

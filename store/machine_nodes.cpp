@@ -1,5 +1,6 @@
 #include "store/machine_nodes.h"
 
+#include <filesystem>
 #include <fstream>
 #include <string_view>
 
@@ -28,7 +29,9 @@ constexpr std::uint16_t kTemplates = corvel::kFileTemplates;
 constexpr std::uint16_t kDirectorySearchFlags = corvel::kSearchSummary | corvel::kSearchFileType;
 
 constexpr std::size_t kTypeTextSize = 128;
-constexpr std::size_t kPathTextSize = 256;
+// Room for any summary value: a path is kept whole, so that one too long for
+// the engine is reported as such instead of being cut to its parent's.
+constexpr std::size_t kPathTextSize = 0x10000;
 constexpr std::size_t kLinkLineSize = 300;
 constexpr std::size_t kLocalPathSize = 4096;
 
@@ -91,7 +94,11 @@ void DescribeLinkFile(CInfoWriter& writer, const std::string& directory) {
     char dataDirectory[kLocalPathSize];
     if (!StaysInside(directory) || !corvel::GetEnvironmentString("Directory", dataDirectory, sizeof dataDirectory))
         return;
-    std::ifstream in(std::string(dataDirectory) + "/" + directory + ".dir");
+    const std::string linkFile = std::string(dataDirectory) + "/" + directory + ".dir";
+    // Only a plain file: opening a pipe of that name would wait for ever.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(linkFile, error)) return;
+    std::ifstream in(linkFile);
     std::string line;
     if (!in || !ReadLinkLine(in, &line)) return;
     writer.AddStringField("linked-directory", line);
@@ -166,7 +173,7 @@ void VNServerBase::AddChildren() {
     }
     OwnedDatabase directory;
     if (const corvel::STATUS status = corvel::OpenDatabase(path, directory.Receive())) {
-        AddDocChild(MakeErrorNode(status, kStrCannotOpenNetworkPath, path));
+        AddDocChild(OpenFailure(status, path));
         return;
     }
     const bool isMachine = directory_.empty();
@@ -183,6 +190,15 @@ void VNServerBase::AddChildren() {
     if (status == 0 && IsTypeListed(kNodeTemplate)) status = Search(directory.Get(), kTemplates, kNodeTemplate);
     if (status != 0 && corvel::StatusCode(status) != corvel::ERR_CANCELLED)
         AddDocChild(MakeErrorNode(status, kStrCannotSearchDirectory));
+}
+
+std::unique_ptr<CErrorNode> VNServerBase::OpenFailure(corvel::STATUS status, const char* path) const {
+    if (!server_.empty()) return MakeErrorNode(status, kStrCannotOpenNetworkPath, path);
+    if (!directory_.empty()) return MakeErrorNode(status, kStrCannotOpenDirectory, path);
+    // The local data directory comes from the client settings: say which.
+    char dataDirectory[kLocalPathSize] = "";
+    corvel::GetDataDirectory(dataDirectory, sizeof dataDirectory);
+    return MakeErrorNode(status, kStrCannotOpenDataDirectory, static_cast<const char*>(dataDirectory));
 }
 
 corvel::STATUS VNServerBase::Search(corvel::DBHANDLE directory, std::uint16_t classArgument, NodeType searchType) {

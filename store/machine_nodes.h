@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "nodes/tree_node.h"
 
 namespace delvane {
+
+class CErrorNode;
 
 // The servers the client knows, in the order of the engine's list.
 class VNServersRoot : public CNoteNode {
@@ -40,6 +43,9 @@ protected:
     VNServerBase(NodeType type, std::string server, std::string directory);
 
 private:
+    // The error node for a directory that did not open: a server's network
+    // path, a local directory, or the data directory of the client settings.
+    std::unique_ptr<CErrorNode> OpenFailure(corvel::STATUS status, const char* path) const;
     corvel::STATUS Search(corvel::DBHANDLE directory, std::uint16_t classArgument, NodeType searchType);
     corvel::STATUS AddMatch(const corvel::ITEM_TABLE* summary);
     corvel::STATUS AddDatabase(const corvel::ITEM_TABLE* summary);

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 #include "corvel/status.h"
@@ -11,6 +12,7 @@
 #include "items/tests/item_fixtures.h"
 #include "items/tests/value_samples.h"
 #include "nodes/headless.h"
+#include "tests/fixtures/node_text.h"
 
 namespace delvane::testing {
 namespace {
@@ -30,8 +32,9 @@ Bytes Pattern(std::size_t size) {
 class ObjectNodes : public ItemStoreTest {
 protected:
     // A store with one note holding a file attachment of `data` and an item
-    // naming an object of type 3; the note node expanded, unsorted.
-    TestNote& NoteWithAttachment(const Bytes& data) {
+    // naming an object of type 3; the note node expanded, unsorted. A
+    // `describedSize` puts another size in the attachment's descriptor.
+    TestNote& NoteWithAttachment(const Bytes& data, std::optional<std::uint32_t> describedSize = std::nullopt) {
         std::vector<corvel::NOTEID> ids;
         const corvel::DBHANDLE db = OpenBuiltWith("attach", [&](corvel::StoreWriter& writer) {
             corvel::FileAttachmentSpec file;
@@ -39,6 +42,11 @@ protected:
             file.data = data;
             corvel::ItemSpec attachment;
             ASSERT_EQ(writer.AddFileAttachment(file, &attachment), 0);
+            if (describedSize) {
+                // The size is the 32-bit word at 16 in the descriptor, after the type word.
+                for (int i = 0; i < 4; ++i)
+                    attachment.value.at(2 + 16 + i) = static_cast<std::uint8_t>(*describedSize >> (8 * i));
+            }
             corvel::ObjectSpec other;
             other.objectType = 3;
             other.data = {1, 2, 3};
@@ -193,6 +201,33 @@ TEST_F(ObjectNodes, ExtractFileCommandAsksTheHost) {
     host.SetSaveFileAnswer((root_ / "missing" / "x.bin").string());
     file.OnCommand(CommandId::kExtractFile);
     EXPECT_NE(messages.str().find("Error: Couldn't extract file: "), std::string::npos) << messages.str();
+    InstallHost(nullptr);
+}
+
+// An attachment whose descriptor gives another size than its object holds is
+// damaged: the object says so, and Extract File asks before writing anything.
+TEST_F(ObjectNodes, SizesThatDisagreeAreSaidBeforeExtracting) {
+    std::ostringstream messages;
+    HeadlessHost host(messages);
+    InstallHost(&host);
+    TestNote& note = NoteWithAttachment(Pattern(300), 5000);
+    VNItemObject& file = ObjectItem(note, 0);
+    file.Expand();
+    EXPECT_NE(DescribedText(dynamic_cast<CDocNode&>(*file.GetFirstChild()))
+                  .find("(size 300)    ; *** The attachment's descriptor gives a file size of 5000 bytes\n"),
+              std::string::npos);
+
+    const auto target = root_ / "chosen.bin";
+    host.SetSaveFileAnswer(target.string());
+    EXPECT_TRUE(file.OnCommand(CommandId::kExtractFile));  // nobody agrees: nothing is written
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_EQ(host.QuestionsRefused(), 1);
+    EXPECT_NE(messages.str().find("gives a file size of 5000 bytes, but its object holds 300 bytes"), std::string::npos)
+        << messages.str();
+    host.SetQuestionAnswer(MessageAnswer::kYes);
+    EXPECT_TRUE(file.OnCommand(CommandId::kExtractFile));
+    EXPECT_EQ(std::filesystem::file_size(target), 300u);
+
     InstallHost(nullptr);
 }
 

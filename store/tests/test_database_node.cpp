@@ -71,7 +71,8 @@ TEST_F(DatabaseNodes, InfoShowsTheTitleAndTheSearchSummary) {
     VNDatabase& opened = Database({"Ann Lee", "mail/alee.vdb", kNodeDatabase});
     EXPECT_EQ(Describe(opened), "\n(database \"Ann Lee\")\n(title \"Ann Lee\")\n(path \"mail/alee.vdb\")\n");
     VNDatabase& untitled = Database({"", "mail/alee.vdb", kNodeDatabase});
-    EXPECT_EQ(Describe(untitled), "\n(title \"\")\n(path \"mail/alee.vdb\")\n");
+    // Without a title the heading names the file, so that a dump never runs on.
+    EXPECT_EQ(Describe(untitled), "\n(database \"mail/alee.vdb\")\n(title \"\")\n(path \"mail/alee.vdb\")\n");
 
     const auto summary = SummaryBuffer({
         {"$Type", corvel::MakeTextValue("$NOTEFILE")},
