@@ -2,7 +2,6 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <ostream>
 
@@ -19,7 +18,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: delvane-cli dump [OPTIONS] [=CLIENTSETTINGS] [PATH]\n"
-    "       delvane-cli extract [OPTIONS] [=CLIENTSETTINGS] [PATH] --node LABEL... --to FILE\n"
+    "       delvane-cli extract [OPTIONS] [=CLIENTSETTINGS] [PATH] --node LABEL... --to FILE|- [--force]\n"
     "options: --node LABEL (one per level)  --collapsed  --depth N  --json  --settings FILE\n"
     "         --set SECTION/KEY=VALUE  --select-notes FORMULA [--since TEXT] [--limit N]\n"
     "         [--kinds documents,design,stubs]\n"
@@ -37,6 +36,7 @@ struct Command {
     std::string clientSettings;
     std::optional<std::string> path;
     std::string to;
+    bool force = false;
 };
 
 // A usage error: the one line to print.
@@ -59,65 +59,95 @@ SettingOverride ParseSet(const std::string& text) {
     return SettingOverride{text.substr(0, slash), text.substr(slash + 1, eq - slash - 1), text.substr(eq + 1)};
 }
 
+SelectionRequest& SelectionOf(Command& c) {
+    if (!c.selection) c.selection.emplace();
+    return *c.selection;
+}
+
+// One option: whether it takes a value, and what it does to the command.
+struct Option {
+    const char* name;
+    bool takesValue;
+    void (*apply)(Command& c, const std::string& value);
+};
+
+constexpr Option kOptions[] = {
+    {"--node", true, [](Command& c, const std::string& v) { c.nodes.push_back(v); }},
+    {"--collapsed", false, [](Command& c, const std::string&) { c.collapsed = true; }},
+    {"--depth", true, [](Command& c, const std::string& v) { c.depth = ParseCount("--depth", v); }},
+    {"--json", false, [](Command& c, const std::string&) { c.json = true; }},
+    {"--settings", true, [](Command& c, const std::string& v) { c.settings = v; }},
+    {"--set", true, [](Command& c, const std::string& v) { c.overrides.push_back(ParseSet(v)); }},
+    {"--select-notes", true, [](Command& c, const std::string& v) { SelectionOf(c).formula = v; }},
+    {"--since", true,
+     [](Command& c, const std::string& v) {
+         // An empty text would silently select every note.
+         if (v.empty()) throw UsageError{"--since wants a date or a duration, not an empty duration"};
+         SelectionOf(c).since = v;
+     }},
+    {"--limit", true, [](Command& c, const std::string& v) { SelectionOf(c).limit = ParseCount("--limit", v); }},
+    {"--kinds", true, [](Command& c, const std::string& v) { SelectionOf(c).kinds = v; }},
+    {"--to", true, [](Command& c, const std::string& v) { c.to = v; }},
+    {"--force", false, [](Command& c, const std::string&) { c.force = true; }},
+};
+
+const Option* FindOption(const std::string& name) {
+    for (const Option& option : kOptions)
+        if (name == option.name) return &option;
+    return nullptr;
+}
+
+// "--name", "--name=value" or "--name value"; returns the index of the last
+// argument used.
+std::size_t ParseOption(Command& c, const std::vector<std::string>& args, std::size_t i) {
+    std::string name = args[i];
+    std::optional<std::string> value;
+    if (std::size_t eq = name.find('='); eq != std::string::npos) {
+        value = name.substr(eq + 1);
+        name.resize(eq);
+    }
+    const Option* option = FindOption(name);
+    if (!option) throw UsageError{"unknown option " + name};
+    if (!option->takesValue && value) throw UsageError{name + " takes no value"};
+    if (option->takesValue && !value) {
+        if (i + 1 >= args.size()) throw UsageError{name + " wants a value"};
+        value = args[++i];
+    }
+    option->apply(c, value.value_or(""));
+    return i;
+}
+
+void ParseOperand(Command& c, const std::string& arg) {
+    if (arg[0] == '=') {
+        if (!c.clientSettings.empty()) throw UsageError{"only one =CLIENTSETTINGS may be given"};
+        c.clientSettings = arg.substr(1);
+        if (c.clientSettings.empty()) throw UsageError{"= wants the client settings file"};
+        return;
+    }
+    if (c.path) throw UsageError{"only one PATH may be given"};
+    c.path = arg;
+}
+
+// Options that belong to one command only.
+void CheckCombination(const Command& c) {
+    const bool extract = c.verb == "extract";
+    if (extract && c.to.empty()) throw UsageError{"extract wants --to FILE"};
+    if (!extract && (!c.to.empty() || c.force)) throw UsageError{"--to and --force belong to extract"};
+    if (extract && (c.json || c.selection)) throw UsageError{"extract takes no --json or --select-notes"};
+}
+
 Command Parse(const std::vector<std::string>& args) {
     if (args.empty()) throw UsageError{"no command given"};
     Command c;
     c.verb = args[0];
     if (c.verb != "dump" && c.verb != "extract") throw UsageError{"unknown command \"" + c.verb + "\""};
     for (std::size_t i = 1; i < args.size(); ++i) {
-        std::string arg = args[i];
-        std::optional<std::string> inlineValue;
-        if (arg.rfind("--", 0) == 0) {
-            if (std::size_t eq = arg.find('='); eq != std::string::npos) {
-                inlineValue = arg.substr(eq + 1);
-                arg = arg.substr(0, eq);
-            }
-        }
-        auto value = [&]() -> std::string {
-            if (inlineValue) return *inlineValue;
-            if (i + 1 >= args.size()) throw UsageError{arg + " wants a value"};
-            return args[++i];
-        };
-        auto selection = [&]() -> SelectionRequest& {
-            if (!c.selection) c.selection.emplace();
-            return *c.selection;
-        };
-        if (arg == "--node")
-            c.nodes.push_back(value());
-        else if (arg == "--collapsed")
-            c.collapsed = true;
-        else if (arg == "--depth")
-            c.depth = ParseCount(arg, value());
-        else if (arg == "--json")
-            c.json = true;
-        else if (arg == "--settings")
-            c.settings = value();
-        else if (arg == "--set")
-            c.overrides.push_back(ParseSet(value()));
-        else if (arg == "--select-notes")
-            selection().formula = value();
-        else if (arg == "--since")
-            selection().since = value();
-        else if (arg == "--limit")
-            selection().limit = ParseCount(arg, value());
-        else if (arg == "--kinds")
-            selection().kinds = value();
-        else if (arg == "--to")
-            c.to = value();
-        else if (arg.rfind("--", 0) == 0)
-            throw UsageError{"unknown option " + arg};
-        else if (arg[0] == '=') {
-            if (!c.clientSettings.empty()) throw UsageError{"only one =CLIENTSETTINGS may be given"};
-            c.clientSettings = arg.substr(1);
-            if (c.clientSettings.empty()) throw UsageError{"= wants the client settings file"};
-        } else {
-            if (c.path) throw UsageError{"only one PATH may be given"};
-            c.path = arg;
-        }
+        if (args[i].rfind("--", 0) == 0)
+            i = ParseOption(c, args, i);
+        else
+            ParseOperand(c, args[i]);
     }
-    if (c.verb == "extract" && c.to.empty()) throw UsageError{"extract wants --to FILE"};
-    if (c.verb != "extract" && !c.to.empty()) throw UsageError{"--to belongs to extract"};
-    if (c.verb == "extract" && (c.json || c.selection)) throw UsageError{"extract takes no --json or --select-notes"};
+    CheckCombination(c);
     return c;
 }
 
@@ -126,6 +156,28 @@ HeadlessHost* gHost = nullptr;
 extern "C" void OnInterrupt(int) {
     if (gHost) gHost->RequestCancel();
 }
+
+// The host, installed with the interrupt handler for one run.
+class InstalledHost {
+public:
+    explicit InstalledHost(std::ostream& err) : host_(err) {
+        InstallHost(&host_);
+        gHost = &host_;
+        previous_ = std::signal(SIGINT, OnInterrupt);
+    }
+    ~InstalledHost() {
+        std::signal(SIGINT, previous_);
+        gHost = nullptr;
+        InstallHost(nullptr);
+    }
+    InstalledHost(const InstalledHost&) = delete;
+    InstalledHost& operator=(const InstalledHost&) = delete;
+    HeadlessHost& Host() { return host_; }
+
+private:
+    HeadlessHost host_;
+    void (*previous_)(int) = nullptr;
+};
 
 // The child of `node` named `label`: an exact match, else the one child whose
 // label starts with it. Expands `node` first when it has no children.
@@ -144,20 +196,63 @@ CTreeListNode* FindChild(Tree& tree, CTreeListNode& node, const std::string& lab
     return nullptr;
 }
 
-int RunCommand(const Command& c, std::ostream& out, std::ostream& err) {
-    HeadlessHost host(err);
-    InstallHost(&host);
-    gHost = &host;
-    auto previous = std::signal(SIGINT, OnInterrupt);
-    struct Restore {
-        decltype(previous) handler;
-        ~Restore() {
-            std::signal(SIGINT, handler);
-            gHost = nullptr;
-            InstallHost(nullptr);
-        }
-    } restore{previous};
+// The node the labels lead to; nullptr (with the labels of the level that
+// did not match on `err`) when one matches no child or several.
+CTreeListNode* WalkTo(CDelvaneDoc& document, const std::vector<std::string>& labels, std::ostream& err) {
+    CTreeListNode* node = &document.Root();
+    for (const std::string& label : labels) {
+        node = FindChild(document.GetTree(), *node, label, err);
+        if (!node) return nullptr;
+    }
+    return node;
+}
 
+int Extract(CTreeListNode& node, const Command& c, HeadlessHost& host, std::ostream& err) {
+    std::string message;
+    if (ExtractAttachmentOf(node, host, ExtractRequest{c.to, c.force}, &message)) return kExitOk;
+    if (!message.empty()) err << "delvane-cli: " << message << '\n';
+    return kExitFailed;
+}
+
+// A store that does not open is a failure even when the dump shows only the
+// node that stands for it: the node reached, or the top-level nodes.
+bool StoresOpen(CTreeListNode& node, bool isRoot, std::string* failure) {
+    if (!isRoot) return DatabaseOpens(node, false, failure);
+    for (CTreeListNode* child = node.GetFirstChild(); child; child = child->GetNextSibling())
+        if (!DatabaseOpens(*child, false, failure)) return false;
+    return true;
+}
+
+int Dump(CTreeListNode& node, const Command& c, CDelvaneDoc& document, std::ostream& out, std::ostream& err) {
+    DumpOptions options{.includeCollapsed = c.collapsed, .depthLimit = c.depth};
+    // Without --node the walk starts at the invisible root, above the top-level
+    // nodes that --depth counts from.
+    if (&node == &document.Root() && options.depthLimit >= 0) ++options.depthLimit;
+    bool completed;
+    if (c.json) {
+        CJsonWriter writer(&document.InfoOptions());
+        completed = DescribeSubtree(node, writer, options);
+        out << writer.Text();
+    } else {
+        CDumpWriter writer(out, &document.InfoOptions());
+        completed = DescribeSubtree(node, writer, options);
+    }
+    out.flush();
+    if (!out) {
+        err << "delvane-cli: cannot write the output\n";
+        return kExitFailed;
+    }
+    // Tried after the dump, which shows the nodes as the walk left them.
+    std::string storeFailure;
+    if (!StoresOpen(node, &node == &document.Root(), &storeFailure)) {
+        err << "delvane-cli: " << storeFailure << '\n';
+        return kExitFailed;
+    }
+    return completed ? kExitOk : kExitFailed;
+}
+
+int RunCommand(const Command& c, std::ostream& out, std::ostream& err) {
+    InstalledHost installed(err);
     Application app(ApplicationOptions{c.settings, c.clientSettings, /*readOnlySettings=*/true, c.overrides});
     std::string error;
     if (!app.Start(&error)) {
@@ -171,11 +266,8 @@ int RunCommand(const Command& c, std::ostream& out, std::ostream& err) {
     else
         document.NewDocument();
 
-    CTreeListNode* node = &document.Root();
-    for (const std::string& label : c.nodes) {
-        node = FindChild(document.GetTree(), *node, label, err);
-        if (!node) return kExitNotFound;
-    }
+    CTreeListNode* node = WalkTo(document, c.nodes, err);
+    if (!node) return kExitNotFound;
     if (c.selection) {
         std::string message;
         node = AddSelector(*node, *c.selection, &message);
@@ -184,33 +276,8 @@ int RunCommand(const Command& c, std::ostream& out, std::ostream& err) {
             return kExitFailed;
         }
     }
-    if (c.verb == "extract") {
-        std::string message;
-        if (!ExtractAttachmentOf(*node, c.to, &message)) {
-            err << "delvane-cli: " << message << '\n';
-            return kExitFailed;
-        }
-        return kExitOk;
-    }
-    DumpOptions options{.includeCollapsed = c.collapsed, .depthLimit = c.depth};
-    // Without --node the walk starts at the invisible root, above the top-level
-    // nodes that --depth counts from.
-    if (node == &document.Root() && options.depthLimit >= 0) ++options.depthLimit;
-    bool completed;
-    if (c.json) {
-        CJsonWriter writer(&document.InfoOptions());
-        completed = DescribeSubtree(*node, writer, options);
-        out << writer.Text();
-    } else {
-        CDumpWriter writer(out, &document.InfoOptions());
-        completed = DescribeSubtree(*node, writer, options);
-    }
-    out.flush();
-    if (!out) {
-        err << "delvane-cli: cannot write the output\n";
-        return kExitFailed;
-    }
-    return completed ? kExitOk : kExitFailed;
+    if (c.verb == "extract") return Extract(*node, c, installed.Host(), err);
+    return Dump(*node, c, document, out, err);
 }
 
 }  // namespace

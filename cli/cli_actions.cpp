@@ -6,7 +6,8 @@
 #include "base/status_text.h"
 #include "context/database_context.h"
 #include "corvel/conversions.h"
-#include "items/item_nodes.h"
+#include "nodes/commands.h"
+#include "nodes/headless.h"
 #include "nodes/tree_node.h"
 #include "store/note_factories.h"
 #include "store/note_selection.h"
@@ -50,11 +51,7 @@ CTreeListNode* AddSelector(CTreeListNode& node, const SelectionRequest& request,
         return nullptr;
     }
     // The selector searches the database the node opens when it expands.
-    if (!node.HasChildren() && node.GetTree()) node.GetTree()->ExpandNode(node);
-    if (!database->DatabaseHandle()) {
-        *message = "the database \"" + std::string(node.GetLabel()) + "\" could not be opened";
-        return nullptr;
-    }
+    if (!DatabaseOpens(node, true, message)) return nullptr;
     CNoteSelection selection;
     selection.formula = request.formula;
     if (!request.since.empty()) {
@@ -78,17 +75,39 @@ CTreeListNode* AddSelector(CTreeListNode& node, const SelectionRequest& request,
     return &database->DatabaseNode().AddDocChild(MakeSelector(*database, selection));
 }
 
-bool ExtractAttachmentOf(CTreeListNode& node, const std::string& path, std::string* message) {
-    const auto* item = dynamic_cast<const VNItemObject*>(&node);
-    if (!item || !CanExtractItemAttachment(*item)) {
+bool DatabaseOpens(CTreeListNode& node, bool keepExpanded, std::string* message) {
+    auto* database = dynamic_cast<DatabaseContext*>(&node);
+    if (!database || !node.GetTree()) return true;
+    const bool wasExpanded = node.HasChildren();
+    if (!wasExpanded) node.GetTree()->ExpandNode(node);
+    const bool opened = database->DatabaseHandle() != 0;
+    if (!opened) {
+        // The node's one child says why.
+        const CTreeListNode* reason = node.GetFirstChild();
+        *message = "the database \"" + std::string(node.GetLabel()) + "\" could not be opened" +
+                   (reason ? ": " + std::string(reason->GetLabel()) : std::string());
+    }
+    if (!wasExpanded && !keepExpanded) node.Collapse();
+    return opened;
+}
+
+bool ExtractAttachmentOf(CTreeListNode& node, HeadlessHost& host, const ExtractRequest& request, std::string* message) {
+    CTypedNode* typed = node.AsTypedNode();
+    const std::optional<CommandState> state = typed ? typed->GetCommandState(CommandId::kExtractFile) : std::nullopt;
+    if (!state || !state->enabled) {
         *message = "\"" + std::string(node.GetLabel()) + "\" is not a file attachment item";
         return false;
     }
-    if (corvel::STATUS status = ExtractItemAttachment(*item, path)) {
-        *message = StatusMessage(kMessageSize, status, kStrCannotExtractFile);
+    host.SetSaveFileAnswer(request.to);
+    host.SetQuestionAnswer(request.force ? std::optional(MessageAnswer::kYes) : std::nullopt);
+    const int errors = host.ErrorsShown(), refused = host.QuestionsRefused();
+    typed->OnCommand(CommandId::kExtractFile);
+    message->clear();
+    if (host.QuestionsRefused() > refused) {
+        *message = "nothing was extracted (--force extracts it all the same)";
         return false;
     }
-    return true;
+    return host.ErrorsShown() == errors;
 }
 
 }  // namespace delvane::cli

@@ -6,7 +6,8 @@
 
 namespace delvane {
 class CTreeListNode;
-}
+class HeadlessHost;
+}  // namespace delvane
 
 namespace delvane::cli {
 
@@ -24,8 +25,21 @@ struct SelectionRequest {
 // database node) and returns it; nullptr with `message` set otherwise.
 CTreeListNode* AddSelector(CTreeListNode& database, const SelectionRequest& request, std::string* message);
 
-// Extracts the file attached by `item` (an Object item of a file) to `path`;
-// false with `message` set otherwise.
-bool ExtractAttachmentOf(CTreeListNode& item, const std::string& path, std::string* message);
+// Whether `node`, when it stands for a database, opens its store: it is
+// expanded to try, and collapsed again unless `keepExpanded`. False with the
+// reason in `message`; true for other nodes.
+bool DatabaseOpens(CTreeListNode& node, bool keepExpanded, std::string* message);
+
+// The extract options.
+struct ExtractRequest {
+    std::string to;      // a file, or "-" for the standard output
+    bool force = false;  // extract an attachment whose sizes disagree
+};
+
+// Runs the Extract File command of `item` (an Object item of a file) as the
+// desktop program does, with `host` answering its questions from `request`.
+// False when nothing was extracted: `message` says why, or is empty when the
+// host has already shown the error.
+bool ExtractAttachmentOf(CTreeListNode& item, HeadlessHost& host, const ExtractRequest& request, std::string* message);
 
 }  // namespace delvane::cli

@@ -156,7 +156,8 @@ TEST_F(CliTest, NewDocumentAndPaths) {
     EXPECT_NE(server.out.find("(build-version 147)"), std::string::npos);
     Result database = Run({"dump", "mail/alee.vdb"});
     ASSERT_EQ(database.status, kExitOk) << database.err;
-    EXPECT_EQ(database.out, "\n(title \"\")\n(path \"mail/alee.vdb\")\n");  // the title is known once opened
+    // The title is known once opened; the heading names the file until then.
+    EXPECT_EQ(database.out, "\n(database \"mail/alee.vdb\")\n(title \"\")\n(path \"mail/alee.vdb\")\n");
     Result opened = Run({"dump", "mail/alee.vdb", "--collapsed", "--depth", "1"});
     EXPECT_EQ(opened.out.substr(0, 28), "\n(database \"Ann Lee\")\n(title");
     Result broken = Run({"dump", "a!!b!!c"});
@@ -220,6 +221,10 @@ TEST_F(CliTest, FailuresGiveOneLineAndAStatus) {
         {{"dump", "--node", "Local", "--node", "Acme Disc", "--select-notes", "", "--since", "3 weeks"},
          kExitFailed,
          "Invalid time interval"},
+        {{"dump", "--node", "Local", "--node", "Acme Disc", "--select-notes", "", "--since", ""},
+         kExitUsage,
+         "--since wants a date or a duration, not an empty duration"},
+        {{"dump", "--force"}, kExitUsage, "--to and --force belong to extract"},
     };
     for (const Case& c : cases) {
         Result r = Run(c.args);
@@ -228,7 +233,10 @@ TEST_F(CliTest, FailuresGiveOneLineAndAStatus) {
     }
     std::ostringstream out, err;
     EXPECT_EQ(cli::Run({"dump", "=" + (scratch_ / "missing.ini").string()}, out, err), kExitFailed);
-    EXPECT_NE(err.str().find("Couldn't initialize Corvel: Cannot read the client settings file"), std::string::npos);
+    EXPECT_NE(err.str().find("Couldn't initialize Corvel with the client settings " +
+                             (scratch_ / "missing.ini").string() + ": File does not exist"),
+              std::string::npos)
+        << err.str();
     fs::create_directories(scratch_ / "folder.ini");
     EXPECT_EQ(cli::Run({"dump", "--settings", (scratch_ / "folder.ini").string()}, out, err), kExitFailed);
     EXPECT_EQ(cli::Run({}, out, err), kExitUsage);
