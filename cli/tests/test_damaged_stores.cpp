@@ -245,12 +245,10 @@ TEST_F(DamagedStores, WalksOfTheWholeTreeEnd) {
                              "(text \"Unable to open directory self: Directory leads back to a folder above it\")",
                              ": Path name is too long\")"})
         EXPECT_NE(r.out.find(text), std::string::npos) << text;
-    // Each folder and store appears once below Local, never again below a loop.
-    std::size_t stores = 0;
-    for (std::size_t at = r.out.find("(database \"Small Store\")"); at != std::string::npos;
-         at = r.out.find("(database \"Small Store\")", at + 1))
-        ++stores;
-    EXPECT_EQ(stores, 1u);
+    // The store appears once below Local, never again below a loop.
+    const std::string heading = "(database \"Small Store\")";
+    ASSERT_NE(r.out.find(heading), std::string::npos);
+    EXPECT_EQ(r.out.find(heading), r.out.rfind(heading));
 }
 
 // Client settings that give no data directory are refused with the file and
@@ -305,7 +303,7 @@ TEST_F(DamagedStores, SettingsThatGiveNoPlaceAreRefused) {
 // object disagree on its size: refused unless forced.
 TEST_F(DamagedStores, ExtractWritesThroughAndRefusesDisagreeingSizes) {
     BuildSmallStore(5000);
-    const std::vector<std::string> walk = {"extract",   "--node", "Local", "--node", "Small", "--node",
+    const std::vector<std::string> walk = {"extract",   "--node", "Local",    "--node", "Small", "--node",
                                            "Documents", "--node", "Untitled", "--node", "$FILE"};
     auto extract = [&](std::initializer_list<std::string> more) {
         std::vector<std::string> args = walk;
