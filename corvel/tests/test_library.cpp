@@ -34,10 +34,11 @@ TEST_F(LibraryTest, InitialisationStatuses) {
     EXPECT_EQ(InitClientLibraryWithSettings(root_.c_str()), ERR_SETTINGS_FILE);
     // A file that names no data directory is refused, not read as the
     // defaults (which would show the demo data instead).
+    constexpr char kBinary[] =
+        "\x7f"
+        "ELF\x02\x01\0\0\x03\0>\0";
     const std::string noDirectory[] = {"[Corvel]\n", "[Corvel]\nDirectory=\n", "[Other]\nDirectory=data\n",
-                                       std::string("\x7f"
-                                                   "ELF\x02\x01\0\0\x03\0>\0",
-                                                   16)};
+                                       std::string(kBinary, sizeof kBinary)};
     for (const std::string& text : noDirectory) {
         std::ofstream(root_ / "bad.ini", std::ios::binary) << text;
         EXPECT_EQ(InitClientLibraryWithSettings((root_ / "bad.ini").c_str()), ERR_SETTINGS_NO_DIRECTORY) << text;
