@@ -11,6 +11,13 @@ namespace delvane {
 enum StringId : std::uint16_t {
     kStrNone = 0,  // an empty format (status messages without a text of ours)
 
+    // Version text and splash window.
+    kStrVersionFormat = 4,
+    kStrVersionBuildDate = 5,
+    kStrSplashLayout = 10,
+    kStrSplashNotice = 11,
+    kStrSplashNoticeMore = 12,
+
     // File dialogs and window titles.
     kStrOpenFileFilter = 32,
     kStrOpenFileTitle = 33,
@@ -243,8 +250,56 @@ enum StringId : std::uint16_t {
     kStrObjectSizeDisagrees = 4303,
     kStrExtractSizeDisagrees = 4304,
 
+    // The desktop program: About box, frame menus, dialogs and their prompts.
+    kStrVersionCorvel = 4400,
+    kStrAboutCurrentWith = 4401,
+    kStrAboutApi = 4402,
+    kStrAboutEdit = 4403,
+    kStrAboutTitle = 4404,
+    kStrNotYetAvailable = 4405,
+    kStrNoHelpTopic = 4406,
+    kStrHelpTitle = 4407,
+    kStrCancel = 4408,
+    kStrOpenDatabaseTitle = 4409,
+    kStrServerField = 4410,
+    kStrFilenameField = 4411,
+    kStrBrowse = 4412,
+    kStrOpen = 4413,
+    kStrReady = 4414,
+    kStrMenuFile = 4420,
+    kStrMenuEdit = 4421,
+    kStrMenuView = 4422,
+    kStrMenuData = 4423,
+    kStrMenuWindow = 4424,
+    kStrMenuHelp = 4425,
+    kStrMenuOpenDatabase = 4426,
+    kStrMenuOpenServer = 4427,
+    kStrPromptNewWindow = 4440,
+    kStrPromptOpenFile = 4441,
+    kStrPromptOpenDatabase = 4442,
+    kStrPromptOpenServer = 4443,
+    kStrPromptRecentFile = 4444,
+    kStrPromptExit = 4445,
+    kStrPromptCopy = 4446,
+    kStrPromptSetFont = 4447,
+    kStrPromptExpand = 4448,
+    kStrPromptCollapse = 4449,
+    kStrPromptExpandLots = 4450,
+    kStrPromptRefresh = 4451,
+    kStrPromptDelete = 4452,
+    kStrPromptDump = 4453,
+    kStrPromptExtract = 4454,
+    kStrPromptWhatsThis = 4455,
+    kStrPromptHelpTopics = 4456,
+    kStrPromptAbout = 4457,
+    kStrPromptCascade = 4458,
+    kStrPromptTile = 4459,
+    kStrPromptFind = 4460,
+    kStrPromptOptions = 4461,
+
     // Menu texts, numbered like their commands. A text with "|" holds the
     // form with a type name before it and the form without one after it.
+    kStrMenuSetFont = 32768,
     kStrMenuExpand = 32774,
     kStrMenuExpandLots = 32777,
     kStrMenuCollapse = 32778,
@@ -259,6 +314,15 @@ enum StringId : std::uint16_t {
     kStrMenuFind = 32805,
     kStrMenuDumpToFile = 32806,
     kStrMenuExtractFile = 32807,
+    kStrMenuRefresh = 32815,
+    kStrMenuOpenFile = 57601,
+    kStrMenuCopy = 57634,
+    kStrMenuNewWindow = 57648,
+    kStrMenuCascade = 57650,
+    kStrMenuTile = 57651,
+    kStrMenuAbout = 57664,
+    kStrMenuExit = 57665,
+    kStrMenuHelpTopics = 57667,
 };
 
 struct StringEntry {
