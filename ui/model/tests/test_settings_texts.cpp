@@ -1,0 +1,74 @@
+// The command line, the version text and the font records of the settings.
+#include <gtest/gtest.h>
+
+#include "nodes/settings.h"
+#include "ui/model/command_line.h"
+#include "ui/model/font_record.h"
+
+namespace delvane::ui::testing {
+namespace {
+
+TEST(CommandLine, AcceptedAndRefusedForms) {
+    struct Case {
+        std::vector<std::string> arguments;
+        bool ok;
+        std::string clientSettings;
+        std::optional<std::string> path;
+    } cases[] = {
+        {{}, true, "", std::nullopt},
+        {{"=client.ini"}, true, "client.ini", std::nullopt},
+        {{"Acme!!names.vdb"}, true, "", "Acme!!names.vdb"},
+        {{"=client.ini", "/data/mail.vdb"}, true, "client.ini", "/data/mail.vdb"},  // "/" starts a path
+        {{"=a.ini", "=b.ini"}, false, "", std::nullopt},
+        {{"="}, false, "", std::nullopt},
+        {{"-p", "x.vdb"}, false, "", std::nullopt},  // switches (print, DDE) are refused
+        {{"a.vdb", "b.vdb"}, false, "", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = ParseCommandLine(c.arguments);
+        EXPECT_EQ(line.ok, c.ok) << ::testing::PrintToString(c.arguments);
+        if (!c.ok) continue;
+        EXPECT_EQ(line.clientSettings, c.clientSettings);
+        EXPECT_EQ(line.path, c.path);
+    }
+}
+
+TEST(VersionText, NamesEditAndBuildDate) {
+    EXPECT_EQ(VersionText(892, "Sep 26 2002"), "Version 1.53 beta, edit 892,  for Corvel R6,  Sep 26 2002 *");
+}
+
+TEST(FontRecord, ParsesAndFormatsTheFourteenFields) {
+    const auto font = ParseFontRecord("-13,0,0,0,700,1,0,0,0,1,2,1,34,DejaVu Sans, Book");
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->height, -13);
+    EXPECT_EQ(font->weight, 700);
+    EXPECT_EQ(font->italic, 1);
+    EXPECT_EQ(font->pitchAndFamily, 34);
+    EXPECT_EQ(font->face, " Book");  // the face is what follows the last comma
+    EXPECT_EQ(ParseFontRecord(FormatFontRecord(*font)), font);
+    EXPECT_FALSE(font->IsFixedPitch());
+    EXPECT_TRUE(font->FixedPitch().IsFixedPitch());
+
+    for (const char* bad : {"", "-13,0,0,0,400,0,0,0,0,1,2,1", "-13,0,0,0,x,0,0,0,0,1,2,1,34,Face", "1,2,3"})
+        EXPECT_FALSE(ParseFontRecord(bad)) << bad;
+}
+
+TEST(FontRecord, TreeFontFallsBackThroughItsKeys) {
+    MapSettings settings;
+    EXPECT_EQ(ReadTreeFont(settings).face, "MS Sans Serif");  // the built-in default
+    settings.Set("TreeView", "TreeFont", "-11,0,0,0,400,0,0,0,0,1,2,1,34,Third");
+    EXPECT_EQ(ReadTreeFont(settings).face, "Third");
+    settings.Set("Delvane", "TreeFont", "-11,0,0,0,400,0,0,0,0,1,2,1,34,Second");
+    EXPECT_EQ(ReadTreeFont(settings).face, "Second");
+    settings.Set("Tree Pane", "Font", "unreadable");
+    EXPECT_EQ(ReadTreeFont(settings).face, "Second");
+    settings.Set("Tree Pane", "Font", "-11,0,0,0,400,0,0,0,0,1,2,1,34,First");
+    EXPECT_EQ(ReadTreeFont(settings).face, "First");
+
+    EXPECT_EQ(ReadInfoFont(settings).height, -13);
+    settings.Set("Info Pane", "Font", "unreadable");
+    EXPECT_EQ(ReadInfoFont(settings), FontRecord{});  // zeroed: the system's default font
+}
+
+}  // namespace
+}  // namespace delvane::ui::testing
