@@ -138,13 +138,9 @@ VNServersRoot::VNServersRoot() : CNoteNode(kNodeServersRoot) {
     SetFlags(kNodeSortedChildren, false);
 }
 
-void VNServersRoot::AddChildren() {
-    if (!IsTypeListed(kNodeServer)) return;
+corvel::STATUS ReadServerList(std::vector<std::string>* names) {
     OwnedMemory handle;
-    if (const corvel::STATUS status = corvel::GetServerList(nullptr, handle.Receive())) {
-        AddDocChild(MakeErrorNode(status, kStrNoServerList));
-        return;
-    }
+    if (const corvel::STATUS status = corvel::GetServerList(nullptr, handle.Receive())) return status;
     // A count, the name lengths, then the names back to back.
     const LockedBytes locked(handle.Get());
     ByteCursor list = locked.Cursor();
@@ -153,6 +149,19 @@ void VNServersRoot::AddChildren() {
     for (std::uint16_t i = 0; i < count; ++i) {
         const std::string_view name = list.TakeText(lengths.TakeU16());
         if (list.Overran()) break;
+        names->emplace_back(name);
+    }
+    return 0;
+}
+
+void VNServersRoot::AddChildren() {
+    if (!IsTypeListed(kNodeServer)) return;
+    std::vector<std::string> names;
+    if (const corvel::STATUS status = ReadServerList(&names)) {
+        AddDocChild(MakeErrorNode(status, kStrNoServerList));
+        return;
+    }
+    for (const std::string& name : names) {
         if (WantChild(kNodeServer)) AddDocChild(std::make_unique<VNServer>(name));
     }
 }

@@ -16,6 +16,11 @@ namespace delvane {
 
 class CErrorNode;
 
+// The names of the servers the client knows, in the order of the engine's
+// list (the Servers node and the Open Database dialog show them); the
+// engine's status when it cannot give the list.
+corvel::STATUS ReadServerList(std::vector<std::string>* names);
+
 // The servers the client knows, in the order of the engine's list.
 class VNServersRoot : public CNoteNode {
 public:
