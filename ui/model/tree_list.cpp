@@ -579,6 +579,12 @@ void TreeList::DoubleClick(int x, int y) {
     if (hit.hit == TreeHit::kLabel) Activate(*NodeAt(hit.row));
 }
 
+int LineGlyphCell(bool hasNextSibling, bool canHaveChildren, bool expanded, bool pressed) {
+    const int corner = hasNextSibling ? 0 : 1;
+    if (!canHaveChildren) return kGlyphTee + corner;
+    return kGlyphBoxes + corner + (expanded ? 2 : 0) + (pressed ? 4 : 0);
+}
+
 std::vector<CTreeListNode*> PathTo(CTreeListNode* node) {
     std::vector<CTreeListNode*> path;
     for (CTreeListNode* n = node; n && n->GetLevel() >= 0; n = n->GetParent()) path.push_back(n);

@@ -223,6 +223,16 @@ private:
     int lastY_ = 0;
 };
 
+// Cells of the line-glyph strip: blank, a vertical line for an ancestor with
+// a following sibling, a tee or corner for the node's own level, and the
+// same with a box (plus or minus, raised or pressed) for a node that can
+// have children.
+constexpr int kGlyphBlank = 0;
+constexpr int kGlyphVertical = 1;
+constexpr int kGlyphTee = 2;
+constexpr int kGlyphBoxes = 4;
+int LineGlyphCell(bool hasNextSibling, bool canHaveChildren, bool expanded, bool pressed);
+
 // The chain shown by the path pane: the top-level ancestor first, the node
 // last, at most kPathLevels of them (the deepest ones).
 constexpr std::size_t kPathLevels = 29;

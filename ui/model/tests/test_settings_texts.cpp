@@ -4,6 +4,7 @@
 #include "nodes/settings.h"
 #include "ui/model/command_line.h"
 #include "ui/model/font_record.h"
+#include "ui/model/frame_settings.h"
 
 namespace delvane::ui::testing {
 namespace {
@@ -68,6 +69,40 @@ TEST(FontRecord, TreeFontFallsBackThroughItsKeys) {
     EXPECT_EQ(ReadInfoFont(settings).height, -13);
     settings.Set("Info Pane", "Font", "unreadable");
     EXPECT_EQ(ReadInfoFont(settings), FontRecord{});  // zeroed: the system's default font
+}
+
+}  // namespace
+}  // namespace delvane::ui::testing
+
+namespace delvane::ui::testing {
+namespace {
+
+TEST(WindowPlacement, ElevenNumbersOrNothing) {
+    const auto placement = ParseWindowPlacement("2,3,-1,-1,-8,-8,10,20,810,620,0");
+    ASSERT_TRUE(placement);
+    EXPECT_EQ(placement->flags, WindowPlacement::kRestoreToMaximized);
+    EXPECT_EQ(placement->showState, WindowPlacement::kShowMaximized);
+    EXPECT_EQ(placement->right, 810);
+    EXPECT_EQ(placement->childMaximized, 0);
+    EXPECT_EQ(ParseWindowPlacement(FormatWindowPlacement(*placement)), placement);
+    EXPECT_FALSE(ParseWindowPlacement("2,3,-1,-1,-8,-8,10,20,810,620"));  // ten numbers are ignored
+    EXPECT_FALSE(ParseWindowPlacement(""));
+}
+
+TEST(RecentFiles, FourMostRecentFirstKeptInTheSettings) {
+    MapSettings settings;
+    RecentFiles files;
+    for (const char* path : {"a.vdb", "b.vdb", "c.vdb", "d.vdb", "e.vdb", "c.vdb"}) files.Add(path);
+    EXPECT_EQ(files.Paths(), (std::vector<std::string>{"c.vdb", "e.vdb", "d.vdb", "b.vdb"}));
+    files.Save(settings);
+    RecentFiles loaded;
+    loaded.Load(settings);
+    EXPECT_EQ(loaded.Paths(), files.Paths());
+
+    loaded.Remove("e.vdb");
+    loaded.Save(settings);
+    files.Load(settings);
+    EXPECT_EQ(files.Paths(), (std::vector<std::string>{"c.vdb", "d.vdb", "b.vdb"}));
 }
 
 }  // namespace

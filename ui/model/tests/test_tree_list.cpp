@@ -1,6 +1,7 @@
 // The tree list's rules without a display: rows, selection hand-over, keys,
 // type-ahead, mouse tracking, the anchor row and the horizontal extent.
 #include <gtest/gtest.h>
+#include <set>
 
 #include "list_nodes.h"
 #include "ui/model/tree_list.h"
@@ -288,6 +289,18 @@ TEST_F(TreeListTest, HorizontalExtentIsTheWidestLabel) {
 TEST_F(TreeListTest, EmptyLabelIsSixBlanksWide) {
     ListNode& node = AddTop(list.Root(), "");
     EXPECT_EQ(list.LabelWidth(list.RowOf(node)), 6 * kCharWidth);
+}
+
+TEST(LineGlyphCell, OneCellPerState) {
+    std::set<int> cells;
+    for (int state = 0; state < 16; ++state) {
+        const bool next = state & 1, children = state & 2, expanded = state & 4, pressed = state & 8;
+        if (!children && (expanded || pressed)) continue;
+        cells.insert(LineGlyphCell(next, children, expanded, pressed));
+    }
+    EXPECT_EQ(cells.size(), 10u);  // two leaf glyphs and eight box glyphs, all distinct
+    EXPECT_EQ(*cells.begin(), kGlyphTee);
+    EXPECT_EQ(*cells.rbegin(), kGlyphBoxes + 7);
 }
 
 TEST(PathTo, ListsTheAncestorsFromTheTop) {

@@ -1,0 +1,88 @@
+// The main frame: a multi-document window of tree windows, the menus with
+// their accelerators, the prompt line, the recent files, dropped files and
+// the saved placement.
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <vector>
+
+#include "nodes/commands.h"
+#include "ui/model/frame_settings.h"
+
+class QAction;
+class QMdiArea;
+class QMenu;
+class QMdiSubWindow;
+
+namespace delvane {
+class Application;
+class CTreeListNode;
+}  // namespace delvane
+
+namespace delvane::ui {
+
+class HelpWindow;
+class TreeWindow;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    MainWindow(Application& app, HelpWindow& help);
+    ~MainWindow() override;
+
+    // New windows: over the four roots, or over the place a path names.
+    TreeWindow* NewWindow();
+    TreeWindow* OpenPath(const std::string& path);
+    TreeWindow* ActiveTreeWindow() const;
+    std::vector<TreeWindow*> TreeWindows() const;
+    // Applies the stored placement and shows the frame.
+    void RestorePlacementAndShow();
+    void ShowPrompt(const QString& text);
+    QString Prompt() const;
+    const RecentFiles& Recent() const { return recentFiles_; }
+    QAction* ActionFor(CommandId command) const;
+    QAction* CopyAction() const { return copy_; }
+    // The context menu of a node ("NodePopup", "SimpleNodePopup",
+    // "PlaceholderPopup" by the node's menu), built for `node`.
+    QMenu* ContextMenuFor(CTreeListNode& node);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    QAction* AddAction(QMenu* menu, StringId text, StringId prompt, const QKeySequence& key,
+                       std::function<void()> handler);
+    void BuildMenus();
+    QMdiSubWindow* AddTreeWindow(TreeWindow* window);
+    void OpenFile();
+    void OpenDatabase();
+    void OpenServer();
+    void RememberFile(const std::string& path);
+    void UpdateRecentFileActions();
+    void UpdateCommandStates();
+    void RunNodeCommand(CommandId command);
+    void RefreshNote();
+    void DeleteSelector();
+    void CopyInfo();
+    void SetFont();
+    void ShowHelpTopic();
+    void ShowAbout();
+    void NotYetAvailable();
+    void SavePlacement();
+
+    Application& app_;
+    HelpWindow& help_;
+    QMdiArea* area_;
+    RecentFiles recentFiles_;
+    std::vector<QAction*> recentActions_;
+    QAction* recentSeparator_ = nullptr;
+    std::vector<std::pair<CommandId, QAction*>> nodeActions_;
+    QAction* refresh_ = nullptr;
+    QAction* delete_ = nullptr;
+    QAction* copy_ = nullptr;
+};
+
+}  // namespace delvane::ui
