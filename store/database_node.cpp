@@ -96,6 +96,8 @@ VNDatabase::VNDatabase(Document* document, DatabaseSource source) : CNoteNode(so
     UpdateLabel();
 }
 
+std::vector<std::uint8_t> VNDatabase::GetKey() const { return {source_.path.begin(), source_.path.end()}; }
+
 VNDatabase::~VNDatabase() {
     // The nodes below may hold handles inside the database: they go first.
     while (CTreeListNode* child = GetFirstChild()) DetachChild(*child);

@@ -40,6 +40,8 @@ public:
     void Describe(CInfoWriter& writer) override;
     void OnUpdateHint(std::uint32_t hint) override;
     int GetCountCategory() const override { return kCountDatabase; }
+    // The path: databases of one directory share a type, not a path.
+    std::vector<std::uint8_t> GetKey() const override;
 
     const std::string& Title() const { return source_.title; }
 

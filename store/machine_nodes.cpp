@@ -173,6 +173,13 @@ VNServerBase::VNServerBase(NodeType type, std::string server, std::string direct
     SetIcon(StoreNodeIcon(type));
 }
 
+std::vector<std::uint8_t> VNServerBase::GetKey() const {
+    std::vector<std::uint8_t> key(server_.begin(), server_.end());
+    key.push_back(0);  // server and directory apart
+    key.insert(key.end(), directory_.begin(), directory_.end());
+    return key;
+}
+
 void VNServerBase::AddChildren() {
     char path[corvel::kMaxPath];
     if (const corvel::STATUS status =

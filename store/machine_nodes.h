@@ -33,6 +33,8 @@ public:
 // for its subdirectories, databases and templates.
 class VNServerBase : public CNoteNode {
 public:
+    // Server and directory: the directories of one machine share a type.
+    std::vector<std::uint8_t> GetKey() const override;
     const std::string& ServerName() const { return server_; }
     const std::string& DirectoryPath() const { return directory_; }
 

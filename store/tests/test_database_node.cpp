@@ -58,6 +58,15 @@ TEST_F(DatabaseNodes, LabelFollowsTheTitleSetting) {
     EXPECT_EQ(VNDatabase(&Doc(), {"Mail (R6)", "mail.vdt", kNodeTemplate}).GetIcon().index, 7);
 }
 
+// Refresh finds the selected node again by the keys of its ancestors: two
+// databases of one directory must not share one.
+TEST_F(DatabaseNodes, KeyIsThePath) {
+    const VNDatabase names(&Doc(), {"Names", "names.vdb", kNodeDatabase});
+    const VNDatabase mail(&Doc(), {"Names", "mail/names.vdb", kNodeDatabase});
+    EXPECT_NE(names.GetKey(), mail.GetKey());
+    EXPECT_EQ(names.GetKey(), VNDatabase(&Doc(), {"Other title", "names.vdb", kNodeDatabase}).GetKey());
+}
+
 TEST_F(DatabaseNodes, LabelChangesWithTheSettingOnTheLabelHint) {
     VNDatabase& node = Database({"Ann Lee", "mail/alee.vdb", kNodeDatabase, {}, "mail", ""});
     Doc().titleType = kDatabaseFileName;

@@ -91,6 +91,9 @@ TEST_F(MachineNodes, LocalMachineListsInformationDirectoriesDatabasesAndTemplate
     auto* archive = Find<VNDirectory>(local, "archive");
     Expand(*archive);
     EXPECT_EQ(Labels(*archive), (std::vector<std::string>{"9:Projects"}));
+
+    // Directories are told apart by their keys, as Refresh finds them again.
+    EXPECT_NE(mail->GetKey(), archive->GetKey());
 }
 
 TEST_F(MachineNodes, DirectoryShowsItsSummaryAndItsLinkFile) {
