@@ -43,7 +43,22 @@ InfoPaneView::InfoPaneView(const FontRecord& font, QWidget* parent)
     viewport()->setCursor(Qt::IBeamCursor);
     autoScroll_.setInterval(50);
     connect(&autoScroll_, &QTimer::timeout, this, [this] { DragTo(lastDrag_); });
-    setAccessibleName(QStringLiteral("info pane"));
+    InstallRowAccessibility();
+}
+
+QString InfoPaneView::AccessibleRowText(int row) const { return FromUtf8(pane_.LineText(row)).replace('\t', ' '); }
+
+QRect InfoPaneView::AccessibleRowRect(int row) const {
+    const InfoLine& line = pane_.Lines()[static_cast<std::size_t>(row)];
+    return QRect(-horizontalScrollBar()->value(), line.top - verticalScrollBar()->value(),
+                 std::max(line.width, viewport()->width()), line.height);
+}
+
+QAccessible::State InfoPaneView::AccessibleRowState(int row) const {
+    QAccessible::State state;
+    state.focused = hasFocus() && pane_.CaretLine() == row;
+    state.selectable = true;
+    return state;
 }
 
 void InfoPaneView::SetFontRecord(const FontRecord& font) {
@@ -69,10 +84,7 @@ void InfoPaneView::Rebuild(CDocNode* node, const CInfoOptions& options) {
     UpdateScrollBars();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
-    QStringList lines;
-    for (int line = 0; line < static_cast<int>(pane_.Lines().size()) && line < 3; ++line)
-        lines << FromUtf8(pane_.LineText(line));
-    setAccessibleDescription(lines.join('\n'));
+    ForgetAccessibleRows(this);
     viewport()->update();
     emit selectionChanged();
 }

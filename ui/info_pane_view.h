@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "ui/accessibility.h"
 #include "ui/fonts.h"
 #include "ui/model/info_pane.h"
 
@@ -18,7 +19,7 @@ struct CInfoOptions;
 
 namespace delvane::ui {
 
-class InfoPaneView : public QAbstractScrollArea {
+class InfoPaneView : public QAbstractScrollArea, public RowSource {
     Q_OBJECT
 public:
     InfoPaneView(const FontRecord& font, QWidget* parent);
@@ -32,6 +33,12 @@ public:
     // Copies the selection; false when there is none.
     bool Copy();
     bool HasSelection() const { return pane_.HasSelection(); }
+
+    // ---- RowSource: every line, as copied ---------------------------------------
+    int AccessibleRowCount() const override { return static_cast<int>(pane_.Lines().size()); }
+    QString AccessibleRowText(int row) const override;
+    QRect AccessibleRowRect(int row) const override;
+    QAccessible::State AccessibleRowState(int row) const override;
 
 signals:
     void selectionChanged();

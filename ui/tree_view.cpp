@@ -1,13 +1,12 @@
 #include "ui/tree_view.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <map>
 
+#include "ui/accessibility.h"
 #include "ui/icon_strips.h"
 #include "ui/qt_host.h"
 
@@ -46,82 +45,6 @@ const IconStrip& StripOf(const NodeIcon& icon) {
 QString LabelOf(const CTreeListNode& node) {
     const std::string_view label = TreeList::ShownLabel(node);
     return QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
-}
-
-// Screen readers see every row as an item of the tree.
-class TreeRowAccessible : public QAccessibleInterface {
-public:
-    TreeRowAccessible(TreeListWidget* widget, int row) : widget_(widget), row_(row) {}
-    bool isValid() const override { return widget_ && widget_->List().NodeAt(row_); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return widget_ ? widget_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(widget_); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QString text(QAccessible::Text t) const override {
-        const CTreeListNode* node = isValid() ? widget_->List().NodeAt(row_) : nullptr;
-        return node && t == QAccessible::Name ? LabelOf(*node) : QString();
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override {
-        if (!isValid()) return {};
-        const QRect local = widget_->RowRect(row_);
-        return QRect(widget_->viewport()->mapToGlobal(local.topLeft()), local.size());
-    }
-    QAccessible::Role role() const override { return QAccessible::TreeItem; }
-    QAccessible::State state() const override {
-        QAccessible::State state;
-        const CTreeListNode* node = isValid() ? widget_->List().NodeAt(row_) : nullptr;
-        if (!node) return state;
-        state.selectable = true;
-        state.selected = widget_->List().Selected() == node;
-        state.focused = state.selected && widget_->hasFocus();
-        state.expandable = TreeList::CanHaveChildren(*node);
-        state.expanded = node->HasChildren();
-        state.collapsed = state.expandable && !state.expanded;
-        return state;
-    }
-
-private:
-    QPointer<TreeListWidget> widget_;
-    int row_;
-};
-
-class TreeAccessible : public QAccessibleWidget {
-public:
-    explicit TreeAccessible(TreeListWidget* widget) : QAccessibleWidget(widget, QAccessible::Tree) {}
-    ~TreeAccessible() override { Forget(); }
-    int childCount() const override { return Widget()->List().RowCount(); }
-    QAccessibleInterface* child(int index) const override {
-        if (index < 0 || index >= childCount()) return nullptr;
-        auto found = rows_.find(index);
-        if (found != rows_.end()) return QAccessible::accessibleInterface(found->second);
-        auto* row = new TreeRowAccessible(Widget(), index);
-        rows_[index] = QAccessible::registerAccessibleInterface(row);
-        return row;
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        for (const auto& [index, id] : rows_)
-            if (QAccessible::accessibleInterface(id) == child) return index;
-        return -1;
-    }
-    // Rows move when the tree changes: their interfaces are made afresh.
-    void Forget() {
-        for (const auto& [index, id] : rows_) QAccessible::deleteAccessibleInterface(id);
-        rows_.clear();
-    }
-
-private:
-    TreeListWidget* Widget() const { return static_cast<TreeListWidget*>(widget()); }
-    mutable std::map<int, QAccessible::Id> rows_;
-};
-
-QAccessibleInterface* TreeAccessibleFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("delvane::ui::TreeListWidget") && object->isWidgetType())
-        return new TreeAccessible(static_cast<TreeListWidget*>(object));
-    return nullptr;
 }
 
 }  // namespace
@@ -172,13 +95,14 @@ void RowPainter::Paint(QPainter& painter, const CTreeListNode& node, const QRect
 
 TreeListWidget::TreeListWidget(TreeList& list, const QtFontMetrics& font, QWidget* parent)
     : QAbstractScrollArea(parent), list_(list), font_(&font) {
-    static const bool factoryInstalled = (QAccessible::installFactory(TreeAccessibleFactory), true);
-    (void)factoryInstalled;
+    InstallRowAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled, false);
     viewport()->setBackgroundRole(QPalette::Base);
     autoScroll_.setInterval(static_cast<int>(list_.Timings().autoScroll.count()));
-    connect(&autoScroll_, &QTimer::timeout, this, [this] { list_.AutoScrollStep(); });
+    connect(&autoScroll_, &QTimer::timeout, this, [this] {
+        if (!list_.IsChanging()) list_.AutoScrollStep();
+    });
     list_.SetView(this);
     list_.SetClientSize(viewport()->width(), viewport()->height());
     UpdateScrollBars();
@@ -213,8 +137,7 @@ void TreeListWidget::UpdateScrollBars() {
 void TreeListWidget::RowsChanged() {
     UpdateScrollBars();
     viewport()->update();
-    if (auto* accessible = dynamic_cast<TreeAccessible*>(QAccessible::queryAccessibleInterface(this)))
-        accessible->Forget();
+    ForgetAccessibleRows(this);
 }
 
 void TreeListWidget::RowChanged(int row) {
@@ -250,6 +173,9 @@ void TreeListWidget::SuspendDrawing(bool suspended) {
 }
 
 void TreeListWidget::paintEvent(QPaintEvent* event) {
+    // The window system may still ask for a frame while the tree changes
+    // under an expansion; it gets the background until the change is done.
+    if (list_.IsChanging()) return;
     QPainter painter(viewport());
     const int height = list_.ItemHeight();
     const int first = list_.TopRow() + std::max(0, event->rect().top() / height);
@@ -329,6 +255,24 @@ void TreeListWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const QPoint at = event->position().toPoint();
     list_.DoubleClick(at.x(), at.y());
+}
+
+int TreeListWidget::AccessibleRowCount() const { return list_.IsChanging() ? 0 : list_.RowCount(); }
+
+QString TreeListWidget::AccessibleRowText(int row) const { return LabelOf(*list_.NodeAt(row)); }
+
+QRect TreeListWidget::AccessibleRowRect(int row) const { return RowRect(row); }
+
+QAccessible::State TreeListWidget::AccessibleRowState(int row) const {
+    QAccessible::State state;
+    const CTreeListNode& node = *list_.NodeAt(row);
+    state.selectable = true;
+    state.selected = list_.Selected() == &node;
+    state.focused = state.selected && hasFocus();
+    state.expandable = TreeList::CanHaveChildren(node);
+    state.expanded = node.HasChildren();
+    state.collapsed = state.expandable && !state.expanded;
+    return state;
 }
 
 // ---- PathPane --------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <QSplitter>
 #include <QTimer>
 
+#include "ui/accessibility.h"
 #include "ui/fonts.h"
 #include "ui/model/tree_list.h"
 
@@ -23,7 +24,7 @@ struct RowPainter {
                bool boxPressed, bool lines) const;
 };
 
-class TreeListWidget : public QAbstractScrollArea, public TreeListView {
+class TreeListWidget : public QAbstractScrollArea, public TreeListView, public RowSource {
     Q_OBJECT
 public:
     TreeListWidget(TreeList& list, const QtFontMetrics& font, QWidget* parent);
@@ -41,6 +42,12 @@ public:
     void SelectionChanged(CTreeListNode* node) override;
     void SetWaitCursor(bool on) override;
     void SuspendDrawing(bool suspended) override;
+
+    // ---- RowSource -------------------------------------------------------------
+    int AccessibleRowCount() const override;
+    QString AccessibleRowText(int row) const override;
+    QRect AccessibleRowRect(int row) const override;
+    QAccessible::State AccessibleRowState(int row) const override;
 
 signals:
     void selectionChanged(CTreeListNode* node);

@@ -58,9 +58,9 @@ TreeWindow::TreeWindow(Application& app, const std::string* path, QWidget* paren
 }
 
 TreeWindow::~TreeWindow() {
-    // The document's nodes go first, while the widgets they may still tell
-    // are alive; the list forgets its view before that.
-    list_->SetView(nullptr);
+    // The widgets that point into the document's tree go before it does.
+    delete tree_;
+    delete path_;
     document_.reset();
 }
 

@@ -234,6 +234,7 @@ bool TreeList::RemoveNode(CTreeListNode& node) {
         return true;
     });
     if (anchor_ && anchor_->IsWithin(node)) anchor_ = nullptr;
+    if (selectedBefore_ && selectedBefore_->IsWithin(node)) selectedBefore_ = nullptr;
     if (tracked_ && tracked_->IsWithin(node)) EndTracking();
     parent->DetachChild(node);  // frees the subtree
     if (batchDepth_ == 0) Flush();
@@ -267,6 +268,7 @@ TreeList::Batch::Batch(TreeList& list, CTreeListNode* anchor) : list_(list) {
     if (list_.batchDepth_++ > 0) return;
     list_.anchor_ = anchor;
     list_.anchorRow_ = anchor ? list_.FindRow(*anchor) : -1;
+    list_.selectedBefore_ = list_.selected_;
     if (list_.view_) list_.view_->SuspendDrawing(true);
 }
 
@@ -274,6 +276,10 @@ TreeList::Batch::~Batch() {
     if (--list_.batchDepth_ > 0) return;
     list_.Flush();
     list_.anchor_ = nullptr;
+    // A node selected during the batch had no row yet: it comes into view now.
+    if (list_.selected_ && list_.selected_ != list_.selectedBefore_)
+        list_.EnsureVisible(list_.FindRow(*list_.selected_));
+    list_.selectedBefore_ = nullptr;
     if (list_.view_) list_.view_->SuspendDrawing(false);
 }
 

@@ -142,6 +142,10 @@ public:
     bool WantsAutoScroll() const { return tracking_ == TreeHit::kLabel; }
     bool IsBoxPressed(const CTreeListNode& node) const { return boxPressed_ && tracked_ == &node; }
 
+    // While a batch runs the rows are not to be read (removed ones linger
+    // until its end): the widget paints nothing then.
+    bool IsChanging() const { return batchDepth_ > 0; }
+
     // Groups changes of the tree: rows are rebuilt once at the end of the
     // outermost batch, drawing is suspended meanwhile, and the anchor row
     // keeps its place on the screen.
@@ -202,6 +206,7 @@ private:
     int batchDepth_ = 0;
     CTreeListNode* anchor_ = nullptr;
     int anchorRow_ = -1;
+    CTreeListNode* selectedBefore_ = nullptr;  // at the start of the outermost batch
     mutable int extent_ = 0;
     mutable bool extentStale_ = false;
 

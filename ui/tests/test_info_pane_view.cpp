@@ -1,6 +1,7 @@
 // The info pane of a real window over the demo data: it follows the
 // selection, copies what is selected with Ctrl+C, and keeps showing the
 // same node when its font changes.
+#include <QAccessible>
 #include <QClipboard>
 #include <QtTest>
 
@@ -53,6 +54,11 @@ private slots:
         QTest::keyClick(&tree, Qt::Key_Right);  // "Machine Information"
         QVERIFY(window->Info().Pane().Lines().size() > 1);
         QVERIFY2(!FirstLine().startsWith("local-machine"), qPrintable(FirstLine()));
+
+        // Screen readers read every line.
+        QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(&window->Info());
+        QCOMPARE(pane->childCount(), static_cast<int>(window->Info().Pane().Lines().size()));
+        QCOMPARE(pane->child(0)->text(QAccessible::Name), FirstLine().replace('\t', ' '));
     }
 
     void copiesTheSelectionWithTabsAndLineBreaks() {

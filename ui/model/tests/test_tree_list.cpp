@@ -271,6 +271,18 @@ TEST_F(TreeListTest, AnchorRowKeepsItsPlaceWhenRowsAreInsertedAboveIt) {
     EXPECT_EQ(list.NodeAt(17)->GetLabel(), "n14.0");
 }
 
+TEST_F(TreeListTest, NodeSelectedDuringABatchComesIntoViewAtItsEnd) {
+    ListNode& a = AddTop(list.Root(), "a", 30);
+    {
+        // As Refresh re-reads a note and selects again the node that was selected.
+        TreeList::Batch batch(list, &a);
+        list.Expand(a);
+        list.SelectNode(*a.GetLastChild());
+    }
+    EXPECT_EQ(SelectedLabel(), "a.29");
+    EXPECT_EQ(list.TopRow(), 30 - 10 + 1);
+}
+
 TEST_F(TreeListTest, HorizontalExtentIsTheWidestLabel) {
     ListNode& a = AddTop(list.Root(), "a", 1);
     const int aRight = list.TextX(a) + kCharWidth + 2;
