@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "base/status_text.h"
 #include "context/report_status.h"
 #include "corvel/conversions.h"
 #include "store/machine_nodes.h"
@@ -101,9 +102,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     version->setTextInteractionFlags(Qt::TextSelectableByMouse);
     top->addWidget(version, 1);
     layout->addLayout(top);
-    char current[128];
-    std::snprintf(current, sizeof current, LoadString(kStrAboutCurrentWith), LoadString(kStrAboutApi));
-    current_ = new QLabel(QString::fromUtf8(current), this);
+    current_ = new QLabel(FromUtf8(StatusMessage(128, 0, kStrAboutCurrentWith, LoadString(kStrAboutApi))), this);
     layout->addWidget(current_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     layout->addWidget(buttons);
@@ -112,9 +111,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
         if (!revealed_ && (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier)) {
             revealed_ = true;
             icon_->show();
-            char edit[64];
-            std::snprintf(edit, sizeof edit, LoadString(kStrAboutEdit), DELVANE_EDIT);
-            current_->setText(QString::fromUtf8(edit));
+            current_->setText(FromUtf8(StatusMessage(64, 0, kStrAboutEdit, DELVANE_EDIT)));
             return;
         }
         accept();

@@ -310,7 +310,7 @@ void MainWindow::RefreshNote() {
     CTreeListNode* node = window ? window->Selected() : nullptr;
     VNDocument* note = node ? EnclosingNote(*node) : nullptr;
     if (!note) return;
-    BusyScope busy(*DesktopHost());
+    BusyScope busy(DesktopHost());
     TreeList::Batch batch(window->List(), note);
     delvane::RefreshNote(*note);
 }

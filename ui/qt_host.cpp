@@ -90,13 +90,13 @@ bool QtHost::eventFilter(QObject* watched, QEvent* event) {
 bool QtHost::PollCancelKey() {
     // Waiting key presses reach the filter above, which keeps the cancel keys
     // and drops the rest (Shift and Ctrl alone included).
-    BusyScope scope(*this);
+    BusyScope scope(this);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     return cancelPressed_.exchange(false);
 }
 
 void QtHost::PumpMessages() {
-    BusyScope scope(*this);
+    BusyScope scope(this);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
@@ -135,9 +135,8 @@ MessageAnswer QtHost::AskMessage(std::string_view text, MessageButtons buttons) 
 bool QtHost::AcceptableTarget(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists() || info.isFile()) return true;
-    char text[300];
-    FormatStatusMessageRes(text, sizeof text, 0, kStrCannotCreateDumpFile, path.toUtf8().constData());
-    ShowErrorMessage(text);
+    const QByteArray name = path.toUtf8();
+    ShowErrorMessage(StatusMessage(300, 0, kStrCannotCreateDumpFile, name.constData()));
     return false;
 }
 

@@ -70,16 +70,21 @@ private:
     std::unique_ptr<WorkingWindowDialog> workingWindow_;
 };
 
-// RAII for QtHost::BeginBusy / EndBusy.
+// RAII for QtHost::BeginBusy / EndBusy; without a desktop host (nullptr)
+// there is nothing to hold back.
 class BusyScope {
 public:
-    explicit BusyScope(QtHost& host) : host_(host) { host_.BeginBusy(); }
-    ~BusyScope() { host_.EndBusy(); }
+    explicit BusyScope(QtHost* host) : host_(host) {
+        if (host_) host_->BeginBusy();
+    }
+    ~BusyScope() {
+        if (host_) host_->EndBusy();
+    }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
 
 private:
-    QtHost& host_;
+    QtHost* host_;
 };
 
 // The host installed in this process, when it is the desktop one.

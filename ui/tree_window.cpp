@@ -87,8 +87,7 @@ bool TreeWindow::RunNodeCommand(CommandId command) {
     CTreeListNode* node = list_->Selected();
     CTypedNode* typed = node ? node->AsTypedNode() : nullptr;
     if (!typed) return false;
-    std::optional<BusyScope> busy;
-    if (QtHost* host = DesktopHost()) busy.emplace(*host);
+    BusyScope busy(DesktopHost());
     TreeList::Batch batch(*list_, node);
     return typed->OnCommand(command);
 }

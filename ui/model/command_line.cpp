@@ -1,8 +1,6 @@
 #include "ui/model/command_line.h"
 
-#include <cstdio>
-
-#include "base/strings.h"
+#include "base/status_text.h"
 
 namespace delvane::ui {
 
@@ -23,9 +21,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string VersionText(int edit, const char* buildDate) {
-    char text[200];
-    std::snprintf(text, sizeof text, LoadString(kStrVersionFormat), edit);
-    std::string version = text;
+    std::string version = StatusMessage(200, 0, kStrVersionFormat, edit);
     version += LoadString(kStrVersionCorvel);
     const std::string_view date = LoadString(kStrVersionBuildDate);
     if (!date.empty()) {

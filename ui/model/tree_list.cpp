@@ -326,11 +326,9 @@ void TreeList::ExpandNode(CTreeListNode& node) {
     WaitCursor wait(this);
     Batch batch(*this, &node);
     node.Expand();
-    // A node that made no children shows no expand box any more.
-    if (!node.HasChildren()) {
-        node.SetFlags(kNodeExpansionSuppressed, true);
-        RedrawNode(node);
-    }
+    // A node that made no children shows no expand box any more (the end
+    // of the batch redraws the rows).
+    if (!node.HasChildren()) node.SetFlags(kNodeExpansionSuppressed, true);
 }
 
 void TreeList::ExpandLotsNode(CTreeListNode& node) {
