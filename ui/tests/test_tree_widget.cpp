@@ -4,6 +4,7 @@
 // as screen readers see them.
 #include <QAccessible>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include "desktop_fixture.h"
@@ -139,6 +140,17 @@ private slots:
         QVERIFY(other.selections == 0);
         QVERIFY(!host->IsBusy());
         QVERIFY(!CheckCancel());  // the cancellation ended with the expansion
+    }
+
+    void contextMenuFromTheKeyboard() {
+        AddTop(list->Root(), "first");
+        ListNode& second = AddTop(list->Root(), "second");
+        list->SelectNode(second);
+        QSignalSpy requests(widget.get(), &TreeListWidget::contextMenuRequested);
+        QTest::keyClick(widget.get(), Qt::Key_Menu);
+        QTest::keyClick(widget.get(), Qt::Key_F10, Qt::ShiftModifier);
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests[0][0].value<CTreeListNode*>(), static_cast<CTreeListNode*>(&second));
     }
 
     void rowsAreReadableByScreenReaders() {

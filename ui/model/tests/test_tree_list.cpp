@@ -4,6 +4,7 @@
 #include <set>
 
 #include "list_nodes.h"
+#include "nodes/settings.h"
 #include "ui/model/tree_list.h"
 
 namespace delvane::ui::testing {
@@ -301,6 +302,16 @@ TEST_F(TreeListTest, HorizontalExtentIsTheWidestLabel) {
 TEST_F(TreeListTest, EmptyLabelIsSixBlanksWide) {
     ListNode& node = AddTop(list.Root(), "");
     EXPECT_EQ(list.LabelWidth(list.RowOf(node)), 6 * kCharWidth);
+}
+
+TEST(TreeListTimings, ComeFromTheTreePaneSettings) {
+    MapSettings settings;
+    EXPECT_EQ(TreeListTimings::Load(settings).autoScroll, std::chrono::milliseconds(50));
+    EXPECT_EQ(TreeListTimings::Load(settings).clearChars, std::chrono::milliseconds(500));
+    settings.Set("Tree Pane", "AutoScrollTime", "120");
+    settings.Set("tree pane", "clearcharstime", "900");  // names compare without regard to case
+    EXPECT_EQ(TreeListTimings::Load(settings).autoScroll, std::chrono::milliseconds(120));
+    EXPECT_EQ(TreeListTimings::Load(settings).clearChars, std::chrono::milliseconds(900));
 }
 
 TEST(LineGlyphCell, OneCellPerState) {
