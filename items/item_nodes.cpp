@@ -230,9 +230,10 @@ int VNItem::Compare(const CTreeListNode& other) const {
 }
 
 std::vector<std::uint8_t> VNItem::GetKey() const {
-    std::vector<std::uint8_t> key{static_cast<std::uint8_t>(sameNameIndex_),
-                                  static_cast<std::uint8_t>(sameNameIndex_ >> 8)};
-    key.insert(key.end(), name_.begin(), name_.end());
+    std::vector<std::uint8_t> key(2 + name_.size());
+    key[0] = static_cast<std::uint8_t>(sameNameIndex_);
+    key[1] = static_cast<std::uint8_t>(sameNameIndex_ >> 8);
+    std::copy(name_.begin(), name_.end(), key.begin() + 2);
     return key;
 }
 

@@ -163,9 +163,8 @@ TEST_F(ExtrasTest, ObjectsReadInRangesAndAttachmentsExtract) {
         other.data = Pattern(10);
         std::uint32_t otherId = 0;
         ASSERT_EQ(w.AddObject(other, &otherId), 0);
-        Bytes descriptor = {3, 0, 3, 0};  // type word, object type 3
-        descriptor.insert(descriptor.end(), reinterpret_cast<std::uint8_t*>(&otherId),
-                          reinterpret_cast<std::uint8_t*>(&otherId) + 4);
+        Bytes descriptor = {3, 0, 3, 0};  // type word, object type 3, then the object's ID
+        for (int shift = 0; shift < 32; shift += 8) descriptor.push_back(static_cast<std::uint8_t>(otherId >> shift));
         ASSERT_EQ(w.AddNote(Note(kNoteClassDocument,
                                  {attachment, Item("$ASSIST", descriptor, 0), Item("Subject", MakeTextValue("x"))})),
                   0);

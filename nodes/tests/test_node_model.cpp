@@ -173,7 +173,9 @@ TEST(Children, BlocksStayConsistent) {
     // Emptying the list from both ends drops every block.
     for (int i = 0; list.Size() > 0; ++i) {
         list.Remove(i % 2 ? *list.Last() : *list.First()).reset();
-        if (i % 97 == 0) ASSERT_TRUE(list.IsConsistent()) << i;
+        if (i % 97 == 0) {
+            ASSERT_TRUE(list.IsConsistent()) << i;
+        }
     }
     EXPECT_TRUE(list.IsConsistent());
     EXPECT_EQ(list.At(0), nullptr);
