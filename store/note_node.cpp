@@ -457,6 +457,8 @@ void VNProfileDocument::Describe(CInfoWriter& writer) {
     VNDocument::Describe(writer);
     writer.AddStringField("profile-name", profileName_);
     writer.AddStringField("user-name", userName_);
+    // Repeated last so that it stands beside the profile's own names.
+    writer.AddHexField("note-id", NoteId());
 }
 
 // ---- VNDocumentInfo ------------------------------------------------------------------

@@ -278,7 +278,11 @@ TEST_F(NoteNodeTest, ProfilesAndNotesByUnid) {
     EXPECT_EQ(profile->GetLabel(), "Settings - Ann Lee");
     EXPECT_EQ(profile->GetType(), kNodeProfile);
     const std::string info = Described(*profile);
-    EXPECT_NE(info.find("(profile-name \"Settings\")\n(user-name \"Ann Lee\")"), std::string::npos) << info;
+    // The profile's names close the description, followed by its note ID.
+    const std::string tail =
+        "\n(profile-name \"Settings\")\n(user-name \"Ann Lee\")\n(note-id 0x" + Hex(ids_[kMemo]) + ")\n";
+    ASSERT_GE(info.size(), tail.size());
+    EXPECT_EQ(info.substr(info.size() - tail.size()), tail) << info;
 
     corvel::ORIGINATORID oid{};
     ASSERT_EQ(corvel::GetNoteInfoById(database_->DatabaseHandle(), ids_[kPlain], &oid, nullptr, nullptr), 0);
