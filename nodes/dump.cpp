@@ -91,12 +91,14 @@ bool DescribeSubtree(CTreeListNode& node, CInfoWriter& writer, const DumpOptions
         }
     }
     if (cancelled) {
-        writer.WriteText(LoadString(kStrDumpCancelled));
-        writer.EndLine();
-        // Close the groups still open, so that the file stays well nested.
+        // Close the groups still open first, so that the file stays well
+        // nested and the cancel line is the last thing a reader sees.
         for (auto it = open.rbegin(); it != open.rend(); ++it) {
             if (*it) (*it)->EndDescribe(writer);
         }
+        if (!open.empty()) writer.EndLine();
+        writer.WriteText(LoadString(kStrDumpCancelled));
+        writer.EndLine();
         walker.Stop();
     }
     writer.EndOutput();

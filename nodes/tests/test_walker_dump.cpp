@@ -183,7 +183,9 @@ TEST_F(DumpTest, CancellingKeepsTheFileWellNestedAndTheTreeAsItWas) {
     ASSERT_NE(cancelled, std::string::npos) << dump;
     EXPECT_EQ(dump.find("(node-"), 1u);
     EXPECT_EQ(std::count(dump.begin(), dump.end(), '('), std::count(dump.begin(), dump.end(), ')')) << dump;
-    EXPECT_EQ(dump.substr(dump.size() - 2), ")\n");
+    // The groups are closed before the cancel line, which comes last.
+    EXPECT_EQ(dump.substr(cancelled), "*** Cancelled ***\n\n");
+    EXPECT_EQ(dump.substr(cancelled - 2, 2), ")\n") << dump;
     EXPECT_FALSE(db.HasChildren());
     EXPECT_EQ(host.polls, 6);
 
