@@ -220,7 +220,7 @@ void VNItem::OnUpdateHint(std::uint32_t hint) {
     // A redraw is all the new label needs: the document's refresh broadcast
     // would make every item of a large note walk the whole tree once more.
     // The same hint carries the info pane's rebuild.
-    CTypedNode::Refresh();
+    CTypedNode::Refresh();  // NOLINT(bugprone-parent-virtual-call): skips the broadcast on purpose
 }
 
 int VNItem::Compare(const CTreeListNode& other) const {

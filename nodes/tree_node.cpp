@@ -24,9 +24,6 @@ TypeSet& PlaceholdersAdded() {
     return added;
 }
 
-// Message boxes of the core format into buffers of this size.
-constexpr std::size_t kMessageSize = 500;
-
 }  // namespace
 
 void ResetPlaceholderBookkeeping() { PlaceholdersAdded() = TypeSet(); }

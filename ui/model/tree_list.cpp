@@ -417,12 +417,9 @@ void TreeList::ScrollByRow(int delta) {
 bool TreeList::KeyPress(TreeKey key, KeyModifiers modifiers) {
     if (RowCount() == 0) return false;
     CTreeListNode* node = selected_;
-    const int row = node ? FindRow(*node) : -1;
-    CTreeListNode* parent = node ? node->GetParent() : nullptr;
-    const bool parentHasRow = parent && parent != &root_;
     switch (key) {
     case TreeKey::kBackspace:
-        if (parentHasRow) SelectNode(*parent);
+        if (node) SelectParent(*node);
         return true;
     case TreeKey::kEnter:
         if (node) Activate(*node);
@@ -431,43 +428,14 @@ bool TreeList::KeyPress(TreeKey key, KeyModifiers modifiers) {
     case TreeKey::kPageDown: PageDown(); return true;
     case TreeKey::kPageUp: PageUp(); return true;
     case TreeKey::kHome:
-    case TreeKey::kEnd:
-        if (modifiers.shift) {
-            if (parent) {
-                CTreeListNode* target = key == TreeKey::kHome ? parent->GetFirstChild() : parent->GetLastChild();
-                if (target) SelectNode(*target);
-            }
-        } else {
-            SelectRow(key == TreeKey::kHome ? 0 : RowCount() - 1);
-        }
-        return true;
+    case TreeKey::kEnd: HomeOrEnd(key == TreeKey::kHome, modifiers.shift); return true;
     case TreeKey::kUp:
-    case TreeKey::kDown: {
-        const bool down = key == TreeKey::kDown;
-        if (modifiers.control) {
-            ScrollByRow(down ? 1 : -1);
-        } else if (modifiers.shift) {
-            MoveToSibling(down);
-        } else {
-            SelectRow(row < 0 ? 0 : row + (down ? 1 : -1));
-        }
-        return true;
-    }
+    case TreeKey::kDown: UpOrDown(key == TreeKey::kDown, modifiers); return true;
     case TreeKey::kLeft:
-        if (!node) return true;
-        if (node->HasChildren()) {
-            Collapse(*node);
-        } else if (parentHasRow) {
-            SelectNode(*parent);
-        }
+        if (node) LeftKey(*node);
         return true;
     case TreeKey::kRight:
-        if (!node) return true;
-        if (!node->HasChildren() && CanHaveChildren(*node)) {
-            Expand(*node);
-        } else if (CTreeListNode* child = node->GetFirstChild()) {
-            SelectNode(*child);
-        }
+        if (node) RightKey(*node);
         return true;
     case TreeKey::kKeypadMultiply:
         if (node && CanHaveChildren(*node)) ExpandLotsNode(*node);
@@ -480,6 +448,49 @@ bool TreeList::KeyPress(TreeKey key, KeyModifiers modifiers) {
         return true;
     }
     return false;
+}
+
+void TreeList::SelectParent(CTreeListNode& node) {
+    CTreeListNode* parent = node.GetParent();
+    if (parent && parent != &root_) SelectNode(*parent);
+}
+
+void TreeList::HomeOrEnd(bool home, bool shift) {
+    if (!shift) {
+        SelectRow(home ? 0 : RowCount() - 1);
+        return;
+    }
+    // Shift+Home/End: the first or last sibling of the selection.
+    CTreeListNode* parent = selected_ ? selected_->GetParent() : nullptr;
+    if (!parent) return;
+    if (CTreeListNode* target = home ? parent->GetFirstChild() : parent->GetLastChild()) SelectNode(*target);
+}
+
+void TreeList::UpOrDown(bool down, KeyModifiers modifiers) {
+    if (modifiers.control) {
+        ScrollByRow(down ? 1 : -1);
+    } else if (modifiers.shift) {
+        MoveToSibling(down);
+    } else {
+        const int row = selected_ ? FindRow(*selected_) : -1;
+        SelectRow(row < 0 ? 0 : row + (down ? 1 : -1));
+    }
+}
+
+void TreeList::LeftKey(CTreeListNode& node) {
+    if (node.HasChildren()) {
+        Collapse(node);
+    } else {
+        SelectParent(node);
+    }
+}
+
+void TreeList::RightKey(CTreeListNode& node) {
+    if (!node.HasChildren() && CanHaveChildren(node)) {
+        Expand(node);
+    } else if (CTreeListNode* child = node.GetFirstChild()) {
+        SelectNode(*child);
+    }
 }
 
 void TreeList::TypeAhead(std::string_view text, Clock::time_point now) {

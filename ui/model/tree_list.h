@@ -188,6 +188,12 @@ private:
     void ClampScroll();
     void SelectRow(int row);
     void MoveToSibling(bool next);
+    // The keys' parts of KeyPress.
+    void SelectParent(CTreeListNode& node);
+    void HomeOrEnd(bool home, bool shift);
+    void UpOrDown(bool down, KeyModifiers modifiers);
+    void LeftKey(CTreeListNode& node);
+    void RightKey(CTreeListNode& node);
     void PageDown();
     void PageUp();
     void ScrollByRow(int delta);

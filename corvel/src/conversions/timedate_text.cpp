@@ -33,7 +33,7 @@ bool FormatValid(const TFMT& f) {
 }
 
 int SpecialIndex(const TIMEDATE& td) {
-    for (std::uint16_t which = 0; which < std::size(kSpecialWords); ++which) {
+    for (std::size_t which = 0; which < std::size(kSpecialWords); ++which) {
         TIMEDATE special;
         SetTimeDateConstant(which, &special);
         if (special.Innards[0] == td.Innards[0] && special.Innards[1] == td.Innards[1]) return which;
@@ -247,7 +247,7 @@ bool ReadDayWord(int days, TIMEDATE* td) {
 }
 
 bool ReadWord(std::string_view text, TIMEDATE* td) {
-    for (std::uint16_t which = 0; which < std::size(kSpecialWords); ++which) {
+    for (std::size_t which = 0; which < std::size(kSpecialWords); ++which) {
         if (detail::EqualsNoCase(text, kSpecialWords[which])) {
             SetTimeDateConstant(which, td);
             return true;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 
 #include "core/text_util.h"
 #include "corvel/conversions.h"
@@ -77,7 +76,7 @@ bool IsCanonicalNumber(double v) {
     std::string text = NumberConstantText(v);
     double back = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), back);
-    return error == std::errc() && end == text.data() + text.size() && std::memcmp(&back, &v, sizeof v) == 0;
+    return error == std::errc() && end == text.data() + text.size() && back == v;
 }
 
 bool ReadPayload(Reader& r, Payload payload, FormulaNode* node) {

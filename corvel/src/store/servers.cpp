@@ -42,7 +42,8 @@ STATUS GetServerList(const char*, MEMHANDLE* list) {
     detail::AppendU16(bytes, settings->servers.size());
     for (const auto& s : settings->servers) detail::AppendU16(bytes, std::min<std::size_t>(s.name.size(), 0xFFFF));
     for (const auto& s : settings->servers)
-        bytes.insert(bytes.end(), s.name.begin(), s.name.begin() + std::min<std::size_t>(s.name.size(), 0xFFFF));
+        bytes.insert(bytes.end(), s.name.begin(),
+                     s.name.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(s.name.size(), 0xFFFF)));
     return detail::AllocHandleWith(bytes.data(), bytes.size(), "GetServerList", list);
 }
 

@@ -271,10 +271,10 @@ STATUS StoreWriter::SetAcl(const AclSpec& acl) {
             st.Bind(5, e.flags);
         });
     }
-    for (const auto& [number, name] : acl.privileges) {
+    for (const auto& privilege : acl.privileges) {
         if (s) return s;
         s = w.Insert("INSERT OR REPLACE INTO acl_privileges VALUES (?1, ?2)",
-                     [&](detail::Statement& st) { st.Bind(1, number).Bind(2, name); });
+                     [&](detail::Statement& st) { st.Bind(1, privilege.first).Bind(2, privilege.second); });
     }
     for (const auto& text : acl.history) {
         if (s) return s;
