@@ -1,5 +1,6 @@
 #include "store/note_title.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -80,7 +81,9 @@ corvel::STATUS ResultValueText(ByteCursor result, std::string* text) {
     case corvel::kTypeText:
     case corvel::kTypeTextList: {
         const std::span<const std::uint8_t> value = result.TakeRest();
-        std::string buffer(kResultTextSize, '\0');
+        // The text, or the entries joined, is no longer than the value itself
+        // (plus the terminator): sizing by it spares a 64 KB fill per label.
+        std::string buffer(std::min(kResultTextSize, value.size() + 1), '\0');
         const std::uint16_t length =
             corvel::ItemValueToText(type, value.data(), static_cast<std::uint32_t>(value.size()), buffer.data(),
                                     static_cast<std::uint16_t>(buffer.size()), kListSeparator);
