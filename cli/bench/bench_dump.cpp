@@ -1,25 +1,37 @@
-// Dumping the "Documents" node of a 100,000-note database (every note node
-// created, labelled by its form's window-title formula and described), against
-// the engine's plain search over the same notes, in one run.
+// The "Documents" node of a 100,000-note database whose notes are labelled by
+// their form's window-title formula, in one run:
+// - the engine's plain search over the same notes (the floor);
+// - expanding the node headless, labels only, as the tree does;
+// - dumping it with every note described, as `delvane-cli dump` does;
+// - `sqlite3 .dump` of the same store file (what reading it all costs).
+// Each labelled benchmark first checks that a note carries its computed
+// title, so a form whose title formula is never seen cannot pass unnoticed.
 //
 // Peak memory of the dump alone: run the printed delvane-cli command under
 // /usr/bin/time -v (the benchmark prints it once the store is built).
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
+#include "app/application.h"
+#include "app/document.h"
 #include "base/engine_handles.h"
 #include "cli/cli.h"
 #include "corvel/corvel.h"
 #include "corvel/writer.h"
+#include "nodes/headless.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr int kNotes = 100000;
+// The computed title of the note whose Subject is "Note number 0".
+constexpr const char* kFirstTitle = "Note number 0 - CN=Ann Lee/O=Acme";
 
 struct BenchStore {
     fs::path dir, clientSettings, settings;
@@ -46,7 +58,7 @@ const BenchStore& Store() {
         form.noteClass = corvel::kNoteClassForm;
         form.items = {
             {"$TITLE", corvel::kItemSummary, corvel::MakeTextValue("Memo")},
-            {"$WindowTitle", 0,
+            {"$WindowTitle", corvel::kItemSummary,
              corvel::MakeRawValue(corvel::kTypeFormula, corvel::Bytes(code.Bytes().begin(), code.Bytes().end()))}};
         writer->AddNote(form);
         for (int i = 0; i < kNotes; ++i) {
@@ -104,18 +116,73 @@ protected:
     }
 };
 
+delvane::CTreeListNode* ChildStartingWith(delvane::CTreeListNode& parent, std::string_view prefix) {
+    for (delvane::CTreeListNode* child = parent.GetFirstChild(); child; child = child->GetNextSibling())
+        if (child->LabelStartsWith(prefix)) return child;
+    return nullptr;
+}
+
+void BM_ExpandDocumentsLabelsOnly(benchmark::State& state) {
+    // Started and shut down here: the command line starts its own.
+    delvane::ApplicationOptions options;
+    options.settingsPath = Store().settings.string();
+    options.clientSettings = Store().clientSettings.string();
+    options.readOnlySettings = true;
+    delvane::Application application(options);
+    std::string error;
+    if (!application.Start(&error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    delvane::CDelvaneDoc document(application, std::make_unique<delvane::HeadlessTree>());
+    document.SetRecordsRecentPlaces(false);
+    document.OpenPath("big.vdb");
+    delvane::Tree& tree = document.GetTree();
+    delvane::CTreeListNode& database = *tree.Root().GetFirstChild();
+    tree.ExpandNode(database);
+    delvane::CTreeListNode* documents = ChildStartingWith(database, "Documents");
+    if (!documents) {
+        state.SkipWithError("no Documents node");
+        return;
+    }
+    for (auto _ : state) {
+        tree.ExpandNode(*documents);
+        state.PauseTiming();
+        const bool titled = ChildStartingWith(*documents, kFirstTitle) != nullptr;
+        const std::size_t notes = documents->GetChildCount();
+        documents->Collapse();
+        state.ResumeTiming();
+        if (!titled || notes != kNotes) {
+            state.SkipWithError("the notes are not labelled by their window title");
+            return;
+        }
+    }
+}
+
+std::vector<std::string> DumpArguments(const BenchStore& s) {
+    return {"dump",    "--settings", s.settings.string(), "=" + s.clientSettings.string(), "big.vdb", "--node",
+            "big.vdb", "--node",     "Documents"};
+}
+
 void BM_CliDumpDocuments(benchmark::State& state) {
     const BenchStore& s = Store();
+    {  // A note reached by its computed title proves the titles are computed.
+        std::vector<std::string> arguments = DumpArguments(s);
+        arguments.insert(arguments.end(), {"--node", kFirstTitle, "--depth", "0"});
+        std::ostringstream out, err;
+        if (delvane::cli::Run(arguments, out, err) != 0) {
+            state.SkipWithError(("the notes are not labelled by their window title: " + err.str()).c_str());
+            return;
+        }
+    }
     std::size_t bytes = 0;
     for (auto _ : state) {
         CountingBuffer buffer;
         std::ostream out(&buffer);
         std::ostringstream err;
-        int status =
-            delvane::cli::Run({"dump", "--settings", s.settings.string(), "=" + s.clientSettings.string(), "big.vdb",
-                               "--node", "big.vdb", "--node", "Documents", "--collapsed", "--depth", "1"},
-                              out, err);
-        if (status != 0) {
+        std::vector<std::string> arguments = DumpArguments(s);
+        arguments.insert(arguments.end(), {"--collapsed", "--depth", "1"});
+        if (delvane::cli::Run(arguments, out, err) != 0) {
             state.SkipWithError(err.str().c_str());
             return;
         }
@@ -124,8 +191,20 @@ void BM_CliDumpDocuments(benchmark::State& state) {
     state.counters["output_MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
+void BM_SqliteDump(benchmark::State& state) {
+    const std::string command = "sqlite3 '" + (Store().dir / "data" / "big.vdb").string() + "' .dump > /dev/null";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("sqlite3 .dump failed (is sqlite3 installed?)");
+            return;
+        }
+    }
+}
+
 BENCHMARK(BM_PlainSearch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ExpandDocumentsLabelsOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CliDumpDocuments)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SqliteDump)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
