@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "base/byte_cursor.h"
@@ -105,13 +107,19 @@ const corvel::ITEM_TABLE* SummaryTable(const std::vector<std::uint8_t>& buffer) 
 }
 
 bool GetSummaryText(const corvel::ITEM_TABLE* summary, const char* item, std::size_t bufferSize, std::string* text) {
-    std::vector<char> buffer(bufferSize, '\0');
-    if (summary == nullptr || bufferSize == 0 ||
-        !corvel::GetSummaryValueText(summary, item, buffer.data(), bufferSize)) {
+    if (summary == nullptr || bufferSize == 0) {
         text->clear();
         return false;
     }
-    text->assign(buffer.data());
+    // Left unfilled: buffers are up to 64 KB and asked for once per note
+    // label; the text is read only up to its terminator, inside the buffer.
+    const auto buffer = std::make_unique_for_overwrite<char[]>(bufferSize);
+    buffer[0] = '\0';
+    if (!corvel::GetSummaryValueText(summary, item, buffer.get(), bufferSize)) {
+        text->clear();
+        return false;
+    }
+    text->assign(buffer.get(), strnlen(buffer.get(), bufferSize));
     return true;
 }
 
