@@ -4,18 +4,13 @@
 #include <string_view>
 
 #include "corvel/types.h"
+#include "items/structured_values.h"
 #include "nodes/value_layouts.h"
 
 namespace delvane {
 namespace {
 
 constexpr std::size_t kLicenceSize = 8;
-
-// A byte count as the decoders answer it (a signed 32-bit count).
-std::int32_t ClampCount(std::size_t count) {
-    constexpr auto kMax = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
-    return static_cast<std::int32_t>(count < kMax ? count : kMax);
-}
 
 // A decoder of one value layout: the field name and the value; it reads the
 // value through the cursor, which then knows the bytes consumed.
@@ -91,8 +86,7 @@ struct DecoderRow {
 };
 
 // Types without a row are not decoded (they consume 0): the caller shows
-// their bytes. The structured layouts (collation, view format, agent,
-// calendar and MIME values) get rows when their decoders come.
+// their bytes.
 constexpr DecoderRow kDecoders[] = {
     {corvel::kTypeText, DescribeText},
     {corvel::kTypeTextList, DescribeTextList},
@@ -113,7 +107,28 @@ constexpr DecoderRow kDecoders[] = {
     {kTypeViewMapLayout, ConsumeAll},
 };
 
+// The structured layouts, whose decoders answer their own counts (a wrong
+// version, for one, consumes nothing of what was read).
+struct StructureRow {
+    std::uint16_t type;
+    std::int32_t (*describe)(CInfoWriter& writer, ByteCursor value);
+};
+
+constexpr StructureRow kStructures[] = {
+    {kTypeViewFormat, DescribeViewFormat},
+    {kTypeCollation, DescribeCollation},
+    {kTypeCalendarFormat, DescribeCalendarFormat},
+    {kTypeSchedList, DescribeSchedList},
+    {kTypeMimePart, DescribeMimePart},
+    {kTypeRfc822Text, DescribeRfc822Text},
+};
+
 }  // namespace
+
+std::int32_t ClampCount(std::size_t count) {
+    constexpr auto kMax = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
+    return static_cast<std::int32_t>(count < kMax ? count : kMax);
+}
 
 bool DescribeShortValue(CInfoWriter& writer, const char* name, const ByteCursor& value, std::size_t from) {
     if (!value.Overran()) return false;
@@ -129,6 +144,9 @@ std::int32_t DescribeItemValue(CInfoWriter& writer, const char* name, std::uint1
         if (row.type != type) continue;
         row.decode(writer, name, value);
         return ClampCount(value.Needed());
+    }
+    for (const StructureRow& row : kStructures) {
+        if (row.type == type) return row.describe(writer, value);
     }
     return 0;
 }

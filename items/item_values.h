@@ -28,6 +28,9 @@ void DescribeUnconsumed(CInfoWriter& writer, ByteCursor value, std::int32_t cons
 // extension when the object is a file).
 void DescribeObjectDescriptor(CInfoWriter& writer, const char* name, ByteCursor& value);
 
+// A byte count as the decoders answer it (a signed 32-bit count).
+std::int32_t ClampCount(std::size_t count);
+
 // For decoders of fixed layouts: when `value` ran past its end, the bytes
 // that are there from `from` on as uninterpreted bytes under `name` (nothing
 // is read past them); the cursor keeps the size the layout needs, for the

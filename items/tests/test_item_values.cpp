@@ -2,6 +2,7 @@
 // writes and how many bytes it answers as consumed.
 #include <gtest/gtest.h>
 
+#include "items/tests/decoded_values.h"
 #include "items/tests/item_fixtures.h"
 #include "items/tests/value_samples.h"
 #include "nodes/value_tables.h"
@@ -11,42 +12,9 @@ namespace {
 
 class ItemValues : public corvel::testing::StoreTest {};
 
-struct Decoded {
-    std::int32_t consumed = 0;
-    std::string text;
-};
-
-Decoded Decode(std::uint16_t type, const Bytes& value, const CInfoOptions& options = {}) {
-    Decoded decoded;
-    decoded.text = DumpText(
-        [&](CInfoWriter& writer) {
-            const auto length = static_cast<std::uint32_t>(value.size());
-            decoded.consumed = DescribeItemValue(writer, "value", type, ByteCursor(value.data(), length));
-            DescribeUnconsumed(writer, ByteCursor(value.data(), length), decoded.consumed);
-        },
-        options);
-    return decoded;
-}
-
-// Every text of `parts` appears, in this order.
-void ExpectInOrder(const std::string& text, const std::vector<std::string>& parts, const char* what) {
-    std::size_t at = 0;
-    for (const std::string& part : parts) {
-        const std::size_t found = text.find(part, at);
-        ASSERT_NE(found, std::string::npos) << what << ": missing or out of order: " << part << "\n" << text;
-        at = found + part.size();
-    }
-}
-
 Bytes Concat(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
-}
-
-CInfoOptions WithoutEmptyStrings() {
-    CInfoOptions options;
-    options.showEmptyStrings = 0;
-    return options;
 }
 
 TEST_F(ItemValues, EdgeCasesOfTheSimpleLayouts) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "corvel/corvel.h"
+#include "corvel/structured_values.h"
+#include "corvel/tests/store_fixture.h"
 #include "items/item_values.h"
 
 namespace delvane::testing {
@@ -98,6 +100,98 @@ inline Bytes CompiledFormula(const char* source) {
     return bytes;
 }
 
+// A view column sorted by a text item, with a title and a formula.
+inline corvel::ViewColumnSpec SubjectColumn() {
+    corvel::ViewColumnSpec column;
+    column.flags1 = 0x4001;  // Sort CaseInsensitiveSort
+    column.itemName = "Subject";
+    column.title = "Topic";
+    column.formula = CompiledFormula("Subject");
+    column.displayWidth = 160;
+    column.fontId = 0x0A000001;
+    column.flags3 = 0x1;
+    column.secondResortColumn = 1;
+    return column;
+}
+
+inline corvel::ViewFormatSpec TwoColumnView(bool extended) {
+    corvel::ViewFormatSpec view;
+    view.flags = 0x0081;  // Collapsed AlternateRowColoring
+    view.columns = {SubjectColumn(), {}};
+    view.columns[1].itemName = "Status";
+    view.columns[1].constantValue = "open";
+    view.columns[1].flags2 = 0x2001;  // AlignRight ShowValuesAsLinks
+    view.columns[1].listSeparator = 0x2000;
+    view.autoUpdateSeconds = 30;
+    view.extended = extended;
+    view.spacing = 2;
+    view.lineCount = 2;
+    view.background3 = corvel::RgbColour(0xF0, 0xF0, 0xF0);
+    return view;
+}
+
+inline corvel::SchedEntrySpec SchedEntry(std::uint32_t seed, const char* start, const char* end, std::uint8_t attr) {
+    corvel::SchedEntrySpec entry;
+    entry.unid = TestUnid(seed);
+    entry.start = corvel::testing::Stamp(start);
+    entry.end = corvel::testing::Stamp(end);
+    entry.attr = attr;
+    return entry;
+}
+
+// Two extended entries of `entrySize` bytes (0: the known size) under a
+// header that gives `headerSize`.
+inline corvel::SchedListSpec ExtendedSchedList(std::uint16_t headerSize, std::uint32_t entrySize) {
+    corvel::SchedListSpec list;
+    list.applicationId = 2;
+    list.extendedEntrySize = headerSize;
+    for (std::uint32_t seed : {1u, 2u}) {
+        corvel::SchedEntrySpec entry = SchedEntry(seed, "2026-02-03 09:00 +01:00", "2026-02-03 10:00 +01:00", 0x08);
+        entry.apptUnid = TestUnid(seed + 10);
+        entry.entrySize = entrySize;
+        entry.longitude = 6.5;
+        entry.latitude = 46.5;
+        list.entries.push_back(entry);
+    }
+    return list;
+}
+
+// One value, with its type word, of every structured layout and its forms.
+inline std::vector<Bytes> StructuredSamples() {
+    corvel::CollationSpec collation;
+    collation.keys = {{0x02, 0, "Subject"}, {0x01, 7, ""}, {0x00, 0, "Status"}};
+    corvel::CalendarFormatSpec calendar;
+    calendar.formats = 0x2A;
+    calendar.flags = 0x3;
+    calendar.initialFormat = 2;
+    calendar.workHoursColour = 0x00E0F0FF;
+    calendar.dayDateBackground = corvel::RgbColour(0xFF, 0xFF, 0xFF);
+    corvel::SchedListSpec plain;
+    plain.applicationId = 1;
+    plain.entries = {SchedEntry(1, "2026-02-03 09:00 +01:00", "2026-02-03 10:00 +01:00", 0x08),
+                     SchedEntry(2, "2026-02-10 09:00 +01:00", "2026-02-12 17:00 +01:00", 0x28)};
+    corvel::MimePartSpec mime;
+    mime.flags = 0x2;
+    mime.headers = "Content-Type: text/plain\r\n\r\n";
+    mime.body = "Ann, the plan is attached.";
+    corvel::Rfc822TextSpec rfc822;
+    rfc822.flags = 0x12;
+    rfc822.native = WithoutTypeWord(corvel::MakeTextValue("Tue, 13 Jan 2026"));
+    rfc822.headerName = "Date";
+    rfc822.headerBody = "Tue, 13 Jan 2026 08:15:02 +0100";
+    return {
+        corvel::MakeViewFormatValue(TwoColumnView(false)),
+        corvel::MakeViewFormatValue(TwoColumnView(true)),
+        corvel::MakeCollationValue(collation),
+        corvel::MakeCalendarFormatValue(calendar),
+        corvel::MakeSchedListValue(plain),
+        corvel::MakeSchedListValue(ExtendedSchedList(72, 0)),
+        corvel::MakeSchedListValue(ExtendedSchedList(80, 80)),
+        corvel::MakeMimePartValue(mime),
+        corvel::MakeRfc822TextValue(rfc822),
+    };
+}
+
 struct ValueSample {
     std::uint16_t type;
     Bytes value;  // after the type word
@@ -129,13 +223,17 @@ inline std::vector<ValueSample> ValueSamples() {
         {corvel::kTypeObject, FileDescriptor("a.txt", 0x000, {}), 41},
         {corvel::kTypeObject, OtherDescriptor(3, 0x77), 6},
     };
+    for (const Bytes& value : StructuredSamples()) {
+        const auto type = static_cast<std::uint16_t>(value[0] | (value[1] << 8));
+        // A collation cut short says so itself and consumes what it read.
+        samples.push_back(
+            {type, WithoutTypeWord(value), type == kTypeCollation ? 0u : static_cast<std::uint32_t>(value.size() - 2)});
+    }
     // The types that are not decoded here, and the record streams.
     for (std::uint16_t type : {corvel::kTypeInvalid,
                                corvel::kTypeError,
                                corvel::kTypeUnavailable,
                                corvel::kTypeComposite,
-                               kTypeCollation,
-                               kTypeViewFormat,
                                kTypeIcon,
                                kTypeSignature,
                                kTypeSeal,
@@ -151,10 +249,6 @@ inline std::vector<ValueSample> ValueSamples() {
                                kTypeViewMapLayout,
                                kTypeKsObject,
                                kTypeHtml,
-                               kTypeSchedList,
-                               kTypeCalendarFormat,
-                               kTypeMimePart,
-                               kTypeRfc822Text,
                                std::uint16_t{23}}) {
         samples.push_back({type, opaque, 0});
     }
