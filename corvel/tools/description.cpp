@@ -11,6 +11,7 @@
 #include "corvel/corvel.h"
 #include "corvel/writer.h"
 #include "json_reader.h"
+#include "structured_values.h"
 #include "vdb.h"
 
 namespace vdb {
@@ -492,21 +493,7 @@ private:
         return out;
     }
 
-    Bytes Formula(const Node& n) {
-        std::string source = n.Text();
-        if (source.size() > kU16) n.Fail("a formula has at most 65535 bytes");
-        FORMULAHANDLE handle = 0;
-        std::uint16_t length = 0, offset = 0, errorLength = 0;
-        if (STATUS s = CompileFormula(source.data(), static_cast<std::uint16_t>(source.size()), &handle, &length,
-                                      nullptr, &offset, &errorLength))
-            n.Fail("the formula does not compile: " + StatusText(s) + " at byte " + std::to_string(offset) + " (\"" +
-                   source.substr(offset, errorLength) + "\")");
-        const auto* code = static_cast<const std::uint8_t*>(LockMemHandle(handle));
-        Bytes value = MakeRawValue(kTypeFormula, Bytes(code, code + length));
-        UnlockMemHandle(handle);
-        FreeMemHandle(handle);
-        return value;
-    }
+    Bytes Formula(const Node& n) { return MakeRawValue(kTypeFormula, CompiledFormula(n)); }
 
     // Rich text: per paragraph a Paragraph record and a Text record in the
     // default font at 10 points; records start on even offsets.
@@ -535,6 +522,12 @@ private:
         PutU16(value, it->second.type);
         PutU32(value, it->second.id);
         return value;
+    }
+
+    // A value made from its own JSON object alone.
+    template <Bytes (*Make)(const Node&)>
+    Bytes Standalone(const Node& n) {
+        return Make(n);
     }
 
     Bytes Raw(const Node& n) {
@@ -640,6 +633,12 @@ std::span<const StoreBuilder::ItemForm> StoreBuilder::ItemForms() {
         {"formula", kItemSummary, &StoreBuilder::Formula},
         {"richText", 0, &StoreBuilder::RichText},
         {"object", 0, &StoreBuilder::Object},
+        {"viewFormat", 0, &StoreBuilder::Standalone<ViewFormatValue>},
+        {"collation", 0, &StoreBuilder::Standalone<CollationValue>},
+        {"calendarFormat", 0, &StoreBuilder::Standalone<CalendarFormatValue>},
+        {"schedList", 0, &StoreBuilder::Standalone<SchedListValue>},
+        {"mimePart", 0, &StoreBuilder::Standalone<MimePartValue>},
+        {"rfc822Text", 0, &StoreBuilder::Standalone<Rfc822TextValue>},
         {"raw", 0, &StoreBuilder::Raw},
     };
     return forms;
