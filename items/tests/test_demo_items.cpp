@@ -20,11 +20,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Types whose decoders come with the view, agent, calendar and MIME
-// decoders: their bytes are still shown undecoded.
-const std::set<std::uint16_t> kStructuredTypes = {kTypeCollation, kTypeViewFormat,     kTypeAssistantInfo,
-                                                  kTypeSchedList, kTypeCalendarFormat, kTypeMimePart,
-                                                  kTypeRfc822Text};
+// Types whose decoders come with the agent decoders: their bytes are still
+// shown undecoded.
+const std::set<std::uint16_t> kStructuredTypes = {kTypeAssistantInfo};
+
+// The view, calendar and mail values of the demo hold their layouts whole.
+const std::set<std::uint16_t> kWholeLayoutTypes = {kTypeCollation,      kTypeViewFormat, kTypeSchedList,
+                                                   kTypeCalendarFormat, kTypeMimePart,   kTypeRfc822Text};
 
 class DemoItems : public ::testing::Test {
 protected:
@@ -90,6 +92,9 @@ TEST_F(DemoItems, EveryTypeAndFlagTableDecodes) {
                 const std::string text = DumpOf(item);
                 if (!kStructuredTypes.count(item.ItemType())) {
                     EXPECT_EQ(text.find("***"), std::string::npos) << store << " " << item.Name() << text;
+                }
+                if (kWholeLayoutTypes.count(item.ItemType())) {
+                    EXPECT_EQ(text.find("remaining-data"), std::string::npos) << store << " " << item.Name() << text;
                 }
             }
         }
