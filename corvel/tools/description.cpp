@@ -144,19 +144,7 @@ private:
     DatabaseSpec ReadDatabase() const {
         DatabaseSpec db;
         const Node& d = root_;
-        std::string* info[] = {&db.title, &db.categories, &db.templateName, &db.inheritedTemplate};
-        const char* infoKeys[] = {"title", "categories", "templateName", "inheritedTemplate"};
-        std::size_t infoLength = 0;
-        for (int i = 0; i < 4; ++i) {
-            auto n = d.Find(infoKeys[i]);
-            if (!n) continue;
-            *info[i] = n->VarText();
-            if (info[i]->find('\n') != std::string::npos) n->Fail("a line feed cannot be part of it");
-            infoLength = infoLength + (i ? 1 : 0) + info[i]->size();
-            if (infoLength > kDbInfoSize - 1)
-                n->Fail(
-                    "the title, categories, template name and inherited template take more than 127 bytes together");
-        }
+        ReadInfoTexts(d, &db);
         if (auto n = d.Find("class")) db.dbClass = static_cast<std::uint16_t>(n->Symbol(kDatabaseClasses, kU16));
         if (auto n = d.Find("options")) {
             if (n->json().is_null())
@@ -166,16 +154,7 @@ private:
         }
         if (auto n = d.Find("databaseId")) db.databaseId = n->Time();
         if (auto n = d.Find("replicaId")) db.replicaId = n->Time();
-        if (auto r = d.Find("replica")) {
-            r->ExpectObject({"flags", "priority", "cutoffInterval", "cutoff"});
-            std::uint32_t priority = 1;  // Medium, stored as 0
-            if (auto n = r->Find("flags"))
-                db.replicaFlags = static_cast<std::uint16_t>(n->Flags(kReplicaFlags, 0x3FFF));
-            if (auto n = r->Find("priority")) priority = n->Symbol(kReplicaPriorities, 3);
-            db.replicaFlags = static_cast<std::uint16_t>(db.replicaFlags | (((priority + 3) & 3) << 14));
-            if (auto n = r->Find("cutoffInterval")) db.cutoffInterval = static_cast<std::uint16_t>(n->Unsigned(kU16));
-            if (auto n = r->Find("cutoff")) db.cutoff = n->Time();
-        }
+        if (auto r = d.Find("replica")) ReadReplica(*r, &db);
         if (auto v = d.Find("version")) {
             v->ExpectObject({"major", "minor"});
             if (auto n = v->Find("major")) db.majorVersion = static_cast<std::uint16_t>(n->Unsigned(kU16));
@@ -190,15 +169,45 @@ private:
         }
         if (auto n = d.Find("maxPasswordAccess"))
             db.maxPasswordAccess = static_cast<std::uint16_t>(n->Symbol(kAccessLevels, kU16));
-        if (auto l = d.Find("log")) {
-            l->ExpectObject({"logged", "logId", "instanceId", "extent"});
-            if (auto n = l->Find("logged")) db.logged = n->Bool();
-            if (auto n = l->Find("logId")) db.logId = n->Unid();
-            if (auto n = l->Find("instanceId")) db.dbInstanceId = n->Unid();
-            if (auto n = l->Find("extent")) db.logExtent = static_cast<std::uint32_t>(n->Unsigned(kU32));
-        }
+        if (auto l = d.Find("log")) ReadLog(*l, &db);
         if (auto n = d.Find("serverBuild")) db.serverBuild = static_cast<std::uint16_t>(n->Unsigned(kU16));
         return db;
+    }
+
+    // The four texts of the database information buffer, which share its
+    // 127 bytes with a line feed between each two.
+    static void ReadInfoTexts(const Node& d, DatabaseSpec* db) {
+        std::string* info[] = {&db->title, &db->categories, &db->templateName, &db->inheritedTemplate};
+        const char* infoKeys[] = {"title", "categories", "templateName", "inheritedTemplate"};
+        std::size_t infoLength = 0;
+        for (int i = 0; i < 4; ++i) {
+            auto n = d.Find(infoKeys[i]);
+            if (!n) continue;
+            *info[i] = n->VarText();
+            if (info[i]->find('\n') != std::string::npos) n->Fail("a line feed cannot be part of it");
+            infoLength = infoLength + (i ? 1 : 0) + info[i]->size();
+            if (infoLength > kDbInfoSize - 1)
+                n->Fail(
+                    "the title, categories, template name and inherited template take more than 127 bytes together");
+        }
+    }
+
+    static void ReadReplica(const Node& r, DatabaseSpec* db) {
+        r.ExpectObject({"flags", "priority", "cutoffInterval", "cutoff"});
+        std::uint32_t priority = 1;  // Medium, stored as 0
+        if (auto n = r.Find("flags")) db->replicaFlags = static_cast<std::uint16_t>(n->Flags(kReplicaFlags, 0x3FFF));
+        if (auto n = r.Find("priority")) priority = n->Symbol(kReplicaPriorities, 3);
+        db->replicaFlags = static_cast<std::uint16_t>(db->replicaFlags | (((priority + 3) & 3) << 14));
+        if (auto n = r.Find("cutoffInterval")) db->cutoffInterval = static_cast<std::uint16_t>(n->Unsigned(kU16));
+        if (auto n = r.Find("cutoff")) db->cutoff = n->Time();
+    }
+
+    static void ReadLog(const Node& l, DatabaseSpec* db) {
+        l.ExpectObject({"logged", "logId", "instanceId", "extent"});
+        if (auto n = l.Find("logged")) db->logged = n->Bool();
+        if (auto n = l.Find("logId")) db->logId = n->Unid();
+        if (auto n = l.Find("instanceId")) db->dbInstanceId = n->Unid();
+        if (auto n = l.Find("extent")) db->logExtent = static_cast<std::uint32_t>(n->Unsigned(kU32));
     }
 
     // Bytes given as "hex" or read from a "file" beside the description.
@@ -310,38 +319,41 @@ private:
     }
 
     void AddNotes() {
-        for (const PlannedNote& planned : planned_) {
-            const Node& n = planned.node;
-            NoteSpec note;
-            note.id = planned.id;
-            note.oid = planned.oid;
-            if (auto c = n.Find("class")) note.noteClass = static_cast<std::uint16_t>(c->Flags(kNoteClasses, kU16));
-            if (auto f = n.Find("headerFlags"))
-                note.headerFlags = static_cast<std::uint16_t>(f->Flags(kNoteHeaderFlags, kU16));
-            if (auto p = n.Find("privileges")) note.privileges = static_cast<std::uint16_t>(p->Unsigned(kU16));
-            if (auto m = n.Find("modified")) note.modified = m->Time();
-            if (auto a = n.Find("accessed")) note.accessed = a->Time();
-            if (auto a = n.Find("addedToFile")) note.addedToFile = a->Time();
-            if (auto p = n.Find("parent")) {
-                note.parent = NoteByLabel(*p).id;
-                if (note.parent == planned.id) p->Fail("a note cannot be its own parent");
-            }
-            if (auto s = n.Find("stub")) note.deletionStub = s->Bool();
-            if (auto s = n.Find("signed")) note.isSigned = s->Bool();
-            if (auto s = n.Find("sealed")) note.isSealed = s->Bool();
-            if (auto p = n.Find("profile")) {
-                p->ExpectObject({"name", "user"});
-                Node name = (*p)["name"];
-                if (name.VarText().empty()) name.Fail("a profile has a name");
-                note.profile.emplace(name.VarText(), p->Find("user") ? (*p)["user"].VarText() : std::string());
-            }
-            if (auto items = n.Find("items")) {
-                if (note.deletionStub && !items->Elements().empty()) items->Fail("a deletion stub has no items");
-                currentNoteClass_ = note.noteClass;
-                for (const Node& item : items->Elements()) note.items.push_back(ReadItem(item));
-            }
-            Check(writer_->AddNote(note), n, "the store writer refused this note");
+        for (const PlannedNote& planned : planned_)
+            Check(writer_->AddNote(ReadNote(planned)), planned.node, "the store writer refused this note");
+    }
+
+    NoteSpec ReadNote(const PlannedNote& planned) {
+        const Node& n = planned.node;
+        NoteSpec note;
+        note.id = planned.id;
+        note.oid = planned.oid;
+        if (auto c = n.Find("class")) note.noteClass = static_cast<std::uint16_t>(c->Flags(kNoteClasses, kU16));
+        if (auto f = n.Find("headerFlags"))
+            note.headerFlags = static_cast<std::uint16_t>(f->Flags(kNoteHeaderFlags, kU16));
+        if (auto p = n.Find("privileges")) note.privileges = static_cast<std::uint16_t>(p->Unsigned(kU16));
+        if (auto m = n.Find("modified")) note.modified = m->Time();
+        if (auto a = n.Find("accessed")) note.accessed = a->Time();
+        if (auto a = n.Find("addedToFile")) note.addedToFile = a->Time();
+        if (auto p = n.Find("parent")) {
+            note.parent = NoteByLabel(*p).id;
+            if (note.parent == planned.id) p->Fail("a note cannot be its own parent");
         }
+        if (auto s = n.Find("stub")) note.deletionStub = s->Bool();
+        if (auto s = n.Find("signed")) note.isSigned = s->Bool();
+        if (auto s = n.Find("sealed")) note.isSealed = s->Bool();
+        if (auto p = n.Find("profile")) {
+            p->ExpectObject({"name", "user"});
+            Node name = (*p)["name"];
+            if (name.VarText().empty()) name.Fail("a profile has a name");
+            note.profile.emplace(name.VarText(), p->Find("user") ? (*p)["user"].VarText() : std::string());
+        }
+        if (auto items = n.Find("items")) {
+            if (note.deletionStub && !items->Elements().empty()) items->Fail("a deletion stub has no items");
+            currentNoteClass_ = note.noteClass;
+            for (const Node& item : items->Elements()) note.items.push_back(ReadItem(item));
+        }
+        return note;
     }
 
     // ---- Items --------------------------------------------------------------
@@ -543,40 +555,43 @@ private:
         if (auto f = a.Find("flags")) acl.flags = f->Flags(kAclFlags, kU32);
         if (auto s = a.Find("adminServer")) acl.adminServer = s->VarText();
         std::map<std::string, int> roles;
-        if (auto list = a.Find("roles")) {
-            for (const Node& r : list->Elements()) {
-                std::string name = r.VarText();
-                int number = static_cast<int>(kFirstRole + roles.size());
-                if (name.empty() || name.size() > kAclPrivilegeNameMax) r.Fail("a role name has 1 to 17 characters");
-                if (number >= kAclPrivilegeCount) r.Fail("at most 75 roles fit");
-                if (!roles.emplace(name, number).second) r.Fail("the role \"" + name + "\" is listed twice");
-                acl.privileges.emplace_back(number, name);
-            }
-        }
-        if (auto list = a.Find("entries")) {
-            for (const Node& e : list->Elements()) {
-                e.ExpectObject({"name", "level", "flags", "roles", "privileges"});
-                AclEntrySpec entry;
-                entry.name = e["name"].VarText();
-                if (entry.name.empty()) e["name"].Fail("an entry has a name");
-                entry.accessLevel = static_cast<std::uint16_t>(e["level"].Symbol(kAccessLevels, kU16));
-                if (auto f = e.Find("flags")) entry.flags = static_cast<std::uint16_t>(f->Flags(kAclEntryFlags, kU16));
-                if (auto list = e.Find("roles")) {
-                    for (const Node& r : list->Elements()) {
-                        auto it = roles.find(r.VarText());
-                        if (it == roles.end()) r.Fail("no role \"" + r.Text() + "\" is listed under /acl/roles");
-                        entry.privileges.push_back(it->second);
-                    }
-                }
-                if (auto list = e.Find("privileges"))
-                    for (const Node& p : list->Elements())
-                        entry.privileges.push_back(static_cast<int>(p.Unsigned(kAclPrivilegeCount - 1)));
-                acl.entries.push_back(std::move(entry));
-            }
-        }
+        if (auto list = a.Find("roles"))
+            for (const Node& r : list->Elements()) acl.privileges.emplace_back(AddRole(r, &roles));
+        if (auto list = a.Find("entries"))
+            for (const Node& e : list->Elements()) acl.entries.push_back(ReadAclEntry(e, roles));
         if (auto list = a.Find("history"))
             for (const Node& h : list->Elements()) acl.history.push_back(h.VarText());
         Check(writer_->SetAcl(acl), a, "the store writer refused the ACL");
+    }
+
+    // A role takes the next privilege number after the fixed ones.
+    static std::pair<int, std::string> AddRole(const Node& r, std::map<std::string, int>* roles) {
+        std::string name = r.VarText();
+        int number = static_cast<int>(kFirstRole + roles->size());
+        if (name.empty() || name.size() > kAclPrivilegeNameMax) r.Fail("a role name has 1 to 17 characters");
+        if (number >= kAclPrivilegeCount) r.Fail("at most 75 roles fit");
+        if (!roles->emplace(name, number).second) r.Fail("the role \"" + name + "\" is listed twice");
+        return {number, name};
+    }
+
+    static AclEntrySpec ReadAclEntry(const Node& e, const std::map<std::string, int>& roles) {
+        e.ExpectObject({"name", "level", "flags", "roles", "privileges"});
+        AclEntrySpec entry;
+        entry.name = e["name"].VarText();
+        if (entry.name.empty()) e["name"].Fail("an entry has a name");
+        entry.accessLevel = static_cast<std::uint16_t>(e["level"].Symbol(kAccessLevels, kU16));
+        if (auto f = e.Find("flags")) entry.flags = static_cast<std::uint16_t>(f->Flags(kAclEntryFlags, kU16));
+        if (auto list = e.Find("roles")) {
+            for (const Node& r : list->Elements()) {
+                auto it = roles.find(r.VarText());
+                if (it == roles.end()) r.Fail("no role \"" + r.Text() + "\" is listed under /acl/roles");
+                entry.privileges.push_back(it->second);
+            }
+        }
+        if (auto list = e.Find("privileges"))
+            for (const Node& p : list->Elements())
+                entry.privileges.push_back(static_cast<int>(p.Unsigned(kAclPrivilegeCount - 1)));
+        return entry;
     }
 
     void AddHistory(const Node& list) {
