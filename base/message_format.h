@@ -90,6 +90,39 @@ constexpr bool Accepts(FormatArg wanted, FormatArg given) {
     return wanted == given || (wanted == FormatArg::kPointer && given == FormatArg::kText);
 }
 
+// Reads one conversion from just after its '%'.
+struct ConversionReader {
+    std::string_view format;
+    std::size_t at;
+
+    constexpr bool More() const { return at < format.size(); }
+    constexpr void SkipFlags() {
+        while (More() && IsFlag(format[at])) ++at;
+    }
+    // A width or precision: digits, or '*' that takes an int argument.
+    template <class Take>
+    constexpr bool Number(Take& take) {
+        if (More() && format[at] == '*') {
+            ++at;
+            return take(FormatArg::kInt);
+        }
+        while (More() && IsDigit(format[at])) ++at;
+        return true;
+    }
+    constexpr void LengthModifiers(bool* wide, bool* longDouble) {
+        for (; More(); ++at) {
+            const char c = format[at];
+            if (c == 'L') {
+                *longDouble = true;
+            } else if (c == 'l' || c == 'z' || c == 'j' || c == 't') {
+                *wide = true;
+            } else if (c != 'h') {
+                return;
+            }
+        }
+    }
+};
+
 }  // namespace detail
 
 // Whether the printf conversions of `format` take exactly `args`, in order.
@@ -99,29 +132,19 @@ constexpr bool FormatFits(std::string_view format, std::span<const FormatArg> ar
     for (std::size_t i = 0; i < format.size(); ++i) {
         if (format[i] != '%') continue;
         if (++i < format.size() && format[i] == '%') continue;
-        while (i < format.size() && detail::IsFlag(format[i])) ++i;
-        for (int part = 0; part < 2 && i < format.size(); ++part) {  // width, then precision
-            if (part == 1) {
-                if (format[i] != '.') break;
-                ++i;
-            }
-            if (i < format.size() && format[i] == '*') {
-                if (!take(FormatArg::kInt)) return false;
-                ++i;
-            } else {
-                while (i < format.size() && detail::IsDigit(format[i])) ++i;
-            }
+        detail::ConversionReader conversion{format, i};
+        conversion.SkipFlags();
+        if (!conversion.Number(take)) return false;
+        if (conversion.More() && format[conversion.at] == '.') {
+            ++conversion.at;
+            if (!conversion.Number(take)) return false;
         }
         bool wide = false, longDouble = false;
-        while (i < format.size() && (format[i] == 'l' || format[i] == 'h' || format[i] == 'z' || format[i] == 'j' ||
-                                     format[i] == 't' || format[i] == 'L')) {
-            if (format[i] == 'L') longDouble = true;
-            if (format[i] == 'l' || format[i] == 'z' || format[i] == 'j' || format[i] == 't') wide = true;
-            ++i;
-        }
+        conversion.LengthModifiers(&wide, &longDouble);
         FormatArg wanted = FormatArg::kInt;
-        if (i >= format.size() || !detail::WantedArg(format[i], wide, longDouble, &wanted) || !take(wanted))
+        if (!conversion.More() || !detail::WantedArg(format[conversion.at], wide, longDouble, &wanted) || !take(wanted))
             return false;
+        i = conversion.at;
     }
     return next == args.size();
 }
