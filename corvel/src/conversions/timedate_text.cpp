@@ -36,7 +36,7 @@ int SpecialIndex(const TIMEDATE& td) {
     for (std::size_t which = 0; which < std::size(kSpecialWords); ++which) {
         TIMEDATE special;
         SetTimeDateConstant(which, &special);
-        if (special.Innards[0] == td.Innards[0] && special.Innards[1] == td.Innards[1]) return which;
+        if (special.Innards[0] == td.Innards[0] && special.Innards[1] == td.Innards[1]) return static_cast<int>(which);
     }
     return -1;
 }
