@@ -14,6 +14,7 @@
 #include "items/item_layer.h"
 #include "nodes/cancel.h"
 #include "nodes/host.h"
+#include "richtext/record_factory.h"
 #include "store/root_nodes.h"
 #include "store/title_cache.h"
 
@@ -79,6 +80,7 @@ bool Application::Start(std::string* error) {
     }
     RegisterStoreNodeIcons();
     RegisterItemLayer();
+    RegisterRichTextLayer();
     databases_.Load();
     servers_.Load();
     return true;

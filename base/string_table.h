@@ -98,6 +98,7 @@ inline constexpr StringEntry kStringTable[] = {
     {kStrUninterpretableData, "I don't know how to interpret this data: send Tavik this database!"},
     {kStrActionsInChildren, "Actions are displayed in children"},
     {kStrFoundOccurrences, "Found %d occurrences of '%s'"},
+    {kStrRecordPosition, "record #%d, offset 0x%x"},
     {kStrLengthTooShort, "*** Length is too short (should be at least %d)"},
     {kStrUnknownViewFormatVersion, "*** Unrecognized view format version"},
     {kStrUnknownViewStyle, "*** Unrecognized view style"},

@@ -111,6 +111,7 @@ enum StringId : std::uint16_t {
     kStrUninterpretableData = 523,
     kStrActionsInChildren = 524,
     kStrFoundOccurrences = 525,
+    kStrRecordPosition = 526,
 
     // Diagnostics about malformed data.
     kStrLengthTooShort = 1024,

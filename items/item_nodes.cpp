@@ -9,6 +9,7 @@
 #include "base/status_text.h"
 #include "base/text.h"
 #include "context/error_node.h"
+#include "context/record_streams.h"
 #include "context/report_status.h"
 #include "context/store_context.h"
 #include "context/versioned_entry.h"
@@ -149,10 +150,10 @@ std::string OneLineLabelText(std::string_view text) {
 VNItem::Value::Value(const VNItem& item) : pool_(item.value_.pool) {
     if (!pool_.IsLocked()) return;
     // The value after its type word, never past the end of the memory it lies in.
-    ByteCursor stored = pool_.Cursor().From(item.value_.block);
+    stored_ = pool_.Cursor().From(item.value_.block).TakeBytes(item.valueLength_);
+    ByteCursor stored(stored_);
     stored.Skip(sizeof(std::uint16_t));
-    const std::span<const std::uint8_t> value =
-        stored.TakeBytes(item.valueLength_ >= sizeof(std::uint16_t) ? item.valueLength_ - sizeof(std::uint16_t) : 0);
+    const std::span<const std::uint8_t> value = stored.TakeRest();
     bytes_ = value.data();
     length_ = static_cast<std::uint32_t>(value.size());
 }
@@ -306,6 +307,14 @@ void VNItem::Describe(CInfoWriter& writer) {
 VNItemComposite::VNItemComposite(NoteContext& note, const ItemScanInfo& item) : VNItem(note, item) {
     // Records stay in stream order.
     SetFlags(kNodeSortedChildren, false);
+}
+
+void VNItemComposite::AddChildren() {
+    if (!IsTypeListed(kNodeCdRecords)) return;
+    // Locked once, before the first record node points into it.
+    if (!records_) records_ = std::make_unique<Value>(*this);
+    const corvel::STATUS status = AddRecordChildren(*this, records_->Stored(), ItemType());
+    if (status != 0 && status != corvel::ERR_CANCELLED) AddDocChild(MakeErrorNode(status, kStrNone));
 }
 
 void VNItemObject::AddChildren() {

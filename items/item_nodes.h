@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,9 +53,12 @@ public:
         // Null when the value could not be locked (then Length() is 0).
         const std::uint8_t* Bytes() const { return bytes_; }
         std::uint32_t Length() const { return length_; }
+        // The value as stored, its type word first.
+        std::span<const std::uint8_t> Stored() const { return stored_; }
 
     private:
         LockedBytes pool_;
+        std::span<const std::uint8_t> stored_;
         const std::uint8_t* bytes_ = nullptr;
         std::uint32_t length_ = 0;
     };
@@ -86,6 +90,11 @@ class VNItemComposite : public VNItem {
 public:
     VNItemComposite(NoteContext& note, const ItemScanInfo& item);
     bool IsExpandable() const override { return true; }
+    void AddChildren() override;
+
+private:
+    // The record nodes point into the value: it stays locked while the item lives.
+    std::unique_ptr<Value> records_;
 };
 
 // An Object item: its child is the object its descriptor names.

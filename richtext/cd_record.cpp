@@ -1,0 +1,126 @@
+#include "richtext/cd_record.h"
+
+#include <algorithm>
+
+#include "base/byte_cursor.h"
+#include "nodes/string_writer.h"
+#include "nodes/tree.h"
+#include "richtext/record_reader.h"
+
+namespace delvane {
+namespace {
+
+constexpr RecordFamily kBareFamily{{}, 0};
+constexpr std::uint32_t kRichTextHelpBase = 0xB0000;
+constexpr std::uint32_t kNavigatorHelpBase = 0xC0000;
+constexpr NodeIcon kBareIcon = RecordStripA(0);
+
+const CInfoOptions& OptionsOf(const CDocNode& node) {
+    static const CInfoOptions kDefaults;
+    const Document* document = node.GetDocument();
+    return document ? document->InfoOptions() : kDefaults;
+}
+
+void AppendLittleEndian(std::vector<std::uint8_t>& key, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) key.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+}  // namespace
+
+VNCdRecord::VNCdRecord(const RecordSpan& record, const RecordFamily& family, const RecordKind* kind,
+                       const RecordDecoder* decoder)
+    : CNoteNode(kNodeCdRecords),
+      data_(record.bytes),
+      header_(record.header),
+      family_(family),
+      kind_(kind),
+      decoder_(kind && kind->fixedSize != 0 ? decoder : nullptr) {
+    SetGroupName("cd-record");
+    SetIcon(kBareIcon);
+}
+
+VNRichTextRecord::VNRichTextRecord(const RecordSpan& record, const RecordKind* kind)
+    : VNCdRecord(record, {RichTextRecordSymbols(), kRichTextHelpBase}, kind,
+                 kind ? FindRichTextDecoder(kind->signature) : nullptr) {}
+
+VNViewMapRecord::VNViewMapRecord(const RecordSpan& record, const RecordKind* kind)
+    : VNCdRecord(record, {NavigatorRecordSymbols(), kNavigatorHelpBase}, kind, nullptr) {}
+
+void VNCdRecord::SetPosition(std::int32_t index, std::int32_t offset, std::uint32_t bufferLength) {
+    index_ = index;
+    offset_ = offset;
+    bufferLength_ = bufferLength;
+}
+
+std::uint32_t VNCdRecord::FixedSize() const { return decoder_ ? kind_->fixedSize : 0; }
+
+void VNCdRecord::MakeLabel(const CInfoOptions& options) {
+    SetIcon(kind_ ? kind_->icon : kBareIcon);
+    if (decoder_ && decoder_->makeLabel) {
+        SetLabel(decoder_->makeLabel(ByteCursor(data_)));
+    } else if (kind_ && kind_->label) {
+        SetLabel(kind_->label);
+    } else {
+        CStringWriter name(&options);
+        name.BeginOutput();
+        name.WriteFlags(header_.type, family_.symbols, family_.symbols.empty() ? nullptr : "Record type %x");
+        name.EndOutput();
+        SetLabel(name.Text());
+    }
+}
+
+void VNCdRecord::OnUpdateHint(std::uint32_t hint) {
+    if (!(hint & kHintRecordLabels)) return;
+    MakeLabel(OptionsOf(*this));
+    CTypedNode::Refresh();
+}
+
+std::uint32_t VNCdRecord::GetHelpContext() const {
+    return family_.helpBase != 0 ? family_.helpBase + header_.type : CNoteNode::GetHelpContext();
+}
+
+std::vector<std::uint8_t> VNCdRecord::GetKey() const {
+    std::vector<std::uint8_t> key;
+    AppendLittleEndian(key, header_.type, 2);
+    AppendLittleEndian(key, static_cast<std::uint32_t>(offset_), 4);
+    return key;
+}
+
+bool VNCdRecord::MatchesKey(std::span<const std::uint8_t> key) const {
+    if (key.size() != 6 || offset_ < 0) return false;
+    const std::uint32_t offset = ByteCursor(key).U32At(2);
+    const auto start = static_cast<std::uint32_t>(offset_);
+    return offset >= start && offset - start < header_.length;
+}
+
+void VNCdRecord::Describe(CInfoWriter& writer) {
+    const std::size_t base = offset_ > 0 ? static_cast<std::size_t>(offset_) : 0;
+    writer.At({base, sizeof(std::uint16_t)}).AddFlagsField("record-type", header_.type, family_.symbols);
+    if (index_ >= 0 || offset_ >= 0) writer.CommentRes(kStrRecordPosition, index_, offset_);
+    writer.AddUnsignedField("length", header_.length);
+    const std::uint32_t fixedSize = FixedSize();
+    if (header_.length < fixedSize) writer.CommentRes(kStrLengthTooShort, static_cast<int>(fixedSize));
+    const std::uint32_t room = offset_ >= 0 && bufferLength_ >= static_cast<std::uint32_t>(offset_)
+                                   ? bufferLength_ - static_cast<std::uint32_t>(offset_)
+                                   : 0;
+    if (header_.length > room) writer.CommentRes(kStrLengthTooLong, static_cast<int>(room));
+
+    const ByteCursor record(data_, base);
+    RecordReader reader(writer, record, header_.length, header_.size);
+    if (decoder_) decoder_->decode(reader);
+    const std::size_t consumed = reader.Consumed();
+    if (consumed < header_.length) {
+        // Only the bytes that are there: a record cut by its buffer's end has said so.
+        ByteCursor rest = record.From(consumed);
+        const std::span<const std::uint8_t> bytes =
+            rest.TakeBytes(std::min<std::size_t>(header_.length - consumed, rest.Size()));
+        if (bytes.empty()) return;
+        writer.EndLine();
+        writer.At(rest.LastRange()).AddUninterpretedField("remaining-data", bytes.data(), bytes.size());
+    } else if (consumed > header_.length) {
+        writer.EndLine();
+        writer.CommentRes(kStrRecordReadTooMuch, static_cast<int>(consumed - header_.length));
+    }
+}
+
+}  // namespace delvane

@@ -1,0 +1,85 @@
+#include "richtext/record_reader.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "nodes/value_layouts.h"
+
+namespace delvane {
+
+RecordReader::RecordReader(CInfoWriter& writer, ByteCursor record, std::uint32_t length, std::size_t headerSize)
+    : writer_(writer), cursor_(record), lookahead_(record), end_(std::min<std::size_t>(length, record.Size())) {
+    cursor_.Skip(headerSize);
+}
+
+void RecordReader::Dword(const char* name) {
+    if (const auto value = Take<std::uint32_t>()) writer_.AddDwordField(name, *value);
+}
+
+void RecordReader::Twips(const char* name) { Measure<std::uint16_t>(name, kStrUnitTwips); }
+
+void RecordReader::FontId(const char* name) {
+    if (const auto value = Take<delvane::FontId>()) writer_.AddFontIdField(name, *value);
+}
+
+void RecordReader::FixedText(const char* name, std::size_t size) {
+    const std::span<const std::uint8_t> bytes = cursor_.TakeBytes(size);
+    if (cursor_.Position() > end_) return;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const std::string_view terminated = text.substr(0, std::min(text.find('\0'), text.size()));
+    writer_.At({cursor_.LastRange().offset, terminated.size()}).AddStringField(name, terminated);
+}
+
+void RecordReader::SpareBytes(const char* name, std::size_t size) {
+    const std::span<const std::uint8_t> bytes = cursor_.TakeBytes(size);
+    if (cursor_.Position() > end_) return;
+    writer_.At(cursor_.LastRange()).AddSpareBytesField(name, bytes.data(), bytes.size());
+}
+
+std::span<const std::uint8_t> RecordReader::TakeBytes(std::size_t wanted) {
+    const std::size_t available = Available();
+    std::size_t count = wanted;
+    if (wanted == kRest) {
+        count = available;
+    } else if (wanted > available) {
+        writer_.EndLine();
+        writer_.CommentRes(kStrRecordWantsTooMuch,
+                           static_cast<int>(std::min<std::size_t>(wanted - available, INT32_MAX)));
+        count = available;
+    }
+    return cursor_.TakeBytes(count);
+}
+
+void RecordReader::String(const char* name, std::size_t wanted) {
+    const std::span<const std::uint8_t> bytes = TakeBytes(wanted);
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    writer_.At(cursor_.LastRange()).AddStringField(name, text, kDoubleQuotes);
+}
+
+void RecordReader::Formula(const char* name, std::size_t wanted) {
+    const std::span<const std::uint8_t> bytes = TakeBytes(wanted);
+    writer_.At(cursor_.LastRange()).AddFormulaField(name, bytes.data(), bytes.size());
+}
+
+void RecordReader::Uninterpreted(const char* name, std::size_t wanted) {
+    const std::span<const std::uint8_t> bytes = TakeBytes(wanted);
+    writer_.At(cursor_.LastRange()).AddUninterpretedField(name, bytes.data(), bytes.size());
+}
+
+void RecordReader::TextOrFormula(const char* name, bool isFormula, std::size_t wanted) {
+    if (isFormula) {
+        Formula(name, wanted);
+    } else {
+        String(name, wanted);
+    }
+}
+
+std::uint16_t RecordReader::U16At(std::size_t offset) {
+    return offset + sizeof(std::uint16_t) <= end_ ? lookahead_.U16At(offset) : 0;
+}
+
+std::uint32_t RecordReader::U32At(std::size_t offset) {
+    return offset + sizeof(std::uint32_t) <= end_ ? lookahead_.U32At(offset) : 0;
+}
+
+}  // namespace delvane
