@@ -257,5 +257,28 @@ TEST_F(CliTest, HeadlessRunsChangeNoSettingsAndNoStore) {
     EXPECT_NE(shown.out.find("(server-information"), std::string::npos);
 }
 
+TEST_F(CliTest, RichTextItemsExpandIntoTheirRecords) {
+    Result body = Run({"dump", "--node", "Local", "--node", "Acme Disc", "--node", "Documents", "--node", "Formatting",
+                       "--node", "Body", "--collapsed", "--depth", "1"});
+    ASSERT_EQ(body.status, kExitOk) << body.err;
+    for (const char* expected : {
+             "    (cd-record \n"
+             "        (record-type FontTable)    ; record #0, offset 0x2\n"
+             "        (length 74)\n"
+             "        (fonts 2)\n",
+             "        (record-type PabHide)    ; record #5, offset 0x1b6\n"
+             "        (length 35)\n"
+             "        (pab-id 1)\n"
+             "        (formula {Status = \"Closed\"}))\n",
+             "        (record-type Text)    ; record #9, offset 0x1e6\n"
+             "        (length 25)\n",
+             "        (text \"Falcon, formatted\"))\n",
+             "            ; *** Record wants too much data (29 bytes too many) - truncated\n"
+             "        (text \"Page footer\")))\n",
+         }) {
+        EXPECT_NE(body.out.find(expected), std::string::npos) << expected << "\nin\n" << body.out;
+    }
+}
+
 }  // namespace
 }  // namespace delvane::cli

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "corvel/corvel.h"
+#include "corvel/record_builder.h"
 #include "corvel/writer.h"
 #include "json_reader.h"
 #include "structured_values.h"
@@ -22,6 +23,10 @@ using namespace corvel;
 
 constexpr std::uint32_t kU16 = 0xFFFF;
 constexpr std::uint32_t kU32 = 0xFFFFFFFF;
+// The records of a paragraph of plain rich text, in the default font at 10 points.
+constexpr std::uint16_t kRecordParagraph = 0x0081;
+constexpr std::uint16_t kRecordText = 0xFF85;
+constexpr std::uint32_t kDefaultFont = 0x0A000000;
 constexpr std::size_t kFirstRole = 5;  // privileges 0-4 are the numbered privileges of old releases
 
 void PutU16(Bytes& b, std::uint32_t v) {
@@ -507,22 +512,65 @@ private:
 
     Bytes Formula(const Node& n) { return MakeRawValue(kTypeFormula, CompiledFormula(n)); }
 
-    // Rich text: per paragraph a Paragraph record and a Text record in the
-    // default font at 10 points; records start on even offsets.
+    // Rich text: a text stands for a Paragraph record and a Text record in
+    // the default font at 10 points; an object is one record of any type.
     Bytes RichText(const Node& n) {
-        Bytes value;
-        PutU16(value, kTypeComposite);
+        Records records(kTypeComposite);
         for (const Node& e : n.Elements()) {
+            if (!e.json().is_string()) {
+                AddRecord(records, e);
+                continue;
+            }
             std::string text = e.VarText();
             if (text.size() > kU16 - 8) e.Fail("a paragraph has at most 65527 bytes");
-            value.insert(value.end(), {0x81, 0x02});
-            PutU16(value, 0xFF85);
-            PutU16(value, static_cast<std::uint32_t>(8 + text.size()));
-            value.insert(value.end(), {0, 0, 0, 10});
-            value.insert(value.end(), text.begin(), text.end());
-            if (value.size() % 2) value.push_back(0);
+            records.Add(kRecordParagraph).Add(kRecordText).U32(kDefaultFont).Text(text);
         }
-        return value;
+        return records.Build();
+    }
+
+    // {"record": type, "hex" or "fields": the body, "length", "form", "pad":
+    // overrides of what the builder fills in}.
+    void AddRecord(Records& records, const Node& r) {
+        r.ExpectObject({"record", "hex", "fields", "length", "form", "pad"});
+        records.Add(static_cast<std::uint16_t>(r["record"].Symbol(kRecordTypes, kU16)));
+        if (r.Has("hex") && r.Has("fields")) r.Fail("give the body either as \"hex\" or as \"fields\"");
+        if (auto hex = r.Find("hex")) records.Data(hex->Hex());
+        if (auto fields = r.Find("fields")) {
+            for (const Node& f : fields->Elements()) AddRecordField(records, f);
+        }
+        if (auto length = r.Find("length")) records.Length(static_cast<std::uint32_t>(length->Unsigned(kU32)));
+        if (auto form = r.Find("form")) {
+            static constexpr Symbol kForms[] = {{"byte", 1}, {"word", 2}, {"long", 3}};
+            records.Form(static_cast<RecordForm>(form->Symbol({"record form", kForms}, 3)));
+        }
+        if (auto pad = r.Find("pad"); pad && !pad->Bool()) records.NoPad();
+    }
+
+    // One field of a record's body: {"u8" | "u16" | "u32": number},
+    // {"text": text}, {"fixed": text, "size": bytes}, {"zeros": count} or
+    // {"hex": bytes} or {"formula": source, compiled}.
+    void AddRecordField(Records& records, const Node& f) {
+        f.ExpectObject({"u8", "u16", "u32", "text", "fixed", "size", "zeros", "hex", "formula"});
+        if (auto v = f.Find("u8")) {
+            records.U8(static_cast<std::uint8_t>(v->Unsigned(0xFF)));
+        } else if (auto v16 = f.Find("u16")) {
+            records.U16(static_cast<std::uint16_t>(v16->Unsigned(kU16)));
+        } else if (auto v32 = f.Find("u32")) {
+            records.U32(static_cast<std::uint32_t>(v32->Unsigned(kU32)));
+        } else if (auto text = f.Find("text")) {
+            records.Text(text->VarText());
+        } else if (auto fixed = f.Find("fixed")) {
+            records.Fixed(fixed->VarText(), static_cast<std::size_t>(f["size"].Unsigned(kU16)));
+        } else if (auto zeros = f.Find("zeros")) {
+            records.Zeros(static_cast<std::size_t>(zeros->Unsigned(kU16)));
+        } else if (auto hex = f.Find("hex")) {
+            records.Data(hex->Hex());
+        } else if (auto formula = f.Find("formula")) {
+            const Bytes value = Formula(*formula);  // the compiled formula after its type word
+            records.Data(Bytes(value.begin() + 2, value.end()));
+        } else {
+            f.Fail("a record field is one of u8, u16, u32, text, fixed (with size), zeros, hex, formula");
+        }
     }
 
     Bytes Object(const Node& n) {

@@ -141,12 +141,21 @@ constexpr Symbol kFileFlagList[] = {
 
 constexpr Symbol kDirectionList[] = {{"Never", 0}, {"Send", 1}, {"Receive", 2}};
 
+// Record types as the walker hands them on; any other type by number.
+constexpr Symbol kRecordTypeList[] = {
+    {"Paragraph", 0x0081},           {"PabDefinition", 0xFF82}, {"PabReference", 0x0083}, {"PabHide", 0xFFBB},
+    {"PabFormRef", 0x00BC},          {"Text", 0xFF85},          {"BidiText", 0xFFE4},     {"TextEffect", 0xFFC3},
+    {"BidiTextEffect", 0xFFE5},      {"Header", 0xFF8E},        {"FontTable", 0xFF8B},    {"StyleName", 0x00A6},
+    {"TextPropertiesTable", 0xFF70},
+};
+
 }  // namespace
 
 const SymbolTable kNoteClasses{"note class", kNoteClassList};
 const SymbolTable kNoteHeaderFlags{"note flag", kNoteHeaderFlagList};
 const SymbolTable kItemFlags{"item flag", kItemFlagList};
 const SymbolTable kItemTypes{"item type", kItemTypeList};
+const SymbolTable kRecordTypes{"record type", kRecordTypeList};
 const SymbolTable kDatabaseClasses{"database class", kDatabaseClassList};
 const SymbolTable kDatabaseOptions{"database option", kDatabaseOptionList};
 const SymbolTable kReplicaFlags{"replica flag", kReplicaFlagList};

@@ -22,6 +22,7 @@ extern const SymbolTable kNoteClasses;
 extern const SymbolTable kNoteHeaderFlags;
 extern const SymbolTable kItemFlags;
 extern const SymbolTable kItemTypes;
+extern const SymbolTable kRecordTypes;
 extern const SymbolTable kDatabaseClasses;
 extern const SymbolTable kDatabaseOptions;
 extern const SymbolTable kReplicaFlags;
