@@ -165,23 +165,32 @@ void DecodeHeader(RecordReader& reader) {
     if (textLength) reader.String("text", *textLength);
 }
 
-void DecodeFontTable(RecordReader& reader) {
+// A counted list of fixed-size entries after the header: the count under
+// `countName`, each entry as a field `entryName`. An entry that is not all
+// there ends the list; the entries the count claims still count as consumed,
+// so the record says it read too much.
+void DecodeEntries(RecordReader& reader, const char* countName, const char* entryName, std::size_t entrySize,
+                   void (*decodeEntry)(RecordReader& reader)) {
     const std::uint16_t count = reader.U16At(kWordHeader);
-    reader.Signed<std::uint16_t>("fonts");
-    CInfoWriter& writer = reader.Writer();
+    reader.Signed<std::uint16_t>(countName);
     for (std::uint16_t i = 0; i < count; ++i) {
-        // An entry that is not all there ends the list; the count read too much.
-        if (reader.Consumed() + kFontEntrySize > reader.End()) {
-            reader.Skip(kFontEntrySize * (count - i));
+        if (reader.Consumed() + entrySize > reader.End()) {
+            reader.Skip(entrySize * (count - i));
             return;
         }
-        writer.BeginField("font");
-        reader.Signed<std::uint8_t>("face");
-        reader.Signed<std::uint8_t>("family");
-        reader.FixedText("name", kFontNameSize);
-        writer.EndField();
+        reader.Writer().BeginField(entryName);
+        decodeEntry(reader);
+        reader.Writer().EndField();
     }
 }
+
+void DecodeFontEntry(RecordReader& reader) {
+    reader.Signed<std::uint8_t>("face");
+    reader.Signed<std::uint8_t>("family");
+    reader.FixedText("name", kFontNameSize);
+}
+
+void DecodeFontTable(RecordReader& reader) { DecodeEntries(reader, "fonts", "font", kFontEntrySize, DecodeFontEntry); }
 
 void DecodeStyleName(RecordReader& reader) {
     const std::uint32_t flags = reader.U32At(2);
@@ -192,25 +201,18 @@ void DecodeStyleName(RecordReader& reader) {
     if (flags & kStyleHasUserName) reader.String("user-name");
 }
 
+void DecodeTextProperty(RecordReader& reader) {
+    reader.Skip(4);
+    reader.FixedText("text-style-name", 128);
+    reader.FixedText("lang-name", 8);
+    reader.Dword("prop-id");
+    reader.Dword("flags");
+    reader.SpareBytes("reserved2", 4);
+    reader.SpareBytes("reserved3", 4);
+}
+
 void DecodeTextPropertiesTable(RecordReader& reader) {
-    const std::uint16_t count = reader.U16At(kWordHeader);
-    reader.Signed<std::uint16_t>("number-of-entries");
-    CInfoWriter& writer = reader.Writer();
-    for (std::uint16_t i = 0; i < count; ++i) {
-        if (reader.Consumed() + kTextPropertySize > reader.End()) {
-            reader.Skip(kTextPropertySize * (count - i));
-            return;
-        }
-        writer.BeginField("text-property");
-        reader.Skip(4);
-        reader.FixedText("text-style-name", 128);
-        reader.FixedText("lang-name", 8);
-        reader.Dword("prop-id");
-        reader.Dword("flags");
-        reader.SpareBytes("reserved2", 4);
-        reader.SpareBytes("reserved3", 4);
-        writer.EndField();
-    }
+    DecodeEntries(reader, "number-of-entries", "text-property", kTextPropertySize, DecodeTextProperty);
 }
 
 constexpr RecordDecoder kDecoders[] = {
