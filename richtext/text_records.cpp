@@ -128,9 +128,10 @@ void DecodePabDefinition(RecordReader& reader) {
     const std::optional<std::uint32_t> tabTypes = reader.Take<std::uint32_t>();
     if (tabTypes && shown != 0) {
         writer.BeginField("tab-types");
+        // Two bits a tab hold the types of 16 tabs; the tabs after them are Left.
         for (std::size_t i = 0; i < shown; ++i) {
             if (i > 0) writer.Space();
-            writer.WriteFlags((*tabTypes >> (2 * i)) & 3, kTabTypeSymbols);
+            writer.WriteFlags(static_cast<std::uint32_t>((std::uint64_t{*tabTypes} >> (2 * i)) & 3), kTabTypeSymbols);
         }
         writer.EndField();
     }

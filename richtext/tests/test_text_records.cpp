@@ -72,7 +72,7 @@ std::vector<RecordCase> Cases() {
          "14400)\n"
          "    (flags KeepWithNext Bullet)\n"
          "    (tab-types Center Center Center Center Center Center Center Center Center Center Center Center Center "
-         "Center Center Center Center Center Center Center)\n"
+         "Center Center Center Left Left Left Left)\n"
          "    (flags2 HideWeb 0x8000))\n"},
         {"pab reference", Records(1).Add(0x0083).U16(5).Build(), "Pab Reference 5", "    (pab-id 5))\n"},
         {"pab hide", Records(1).Add(0xFFBB).U16(5).Zeros(8).Data({1, 2, 3}).Build(), "Pab Hide 5",
