@@ -10,7 +10,6 @@
 namespace delvane {
 namespace {
 
-constexpr RecordFamily kBareFamily{{}, 0};
 constexpr std::uint32_t kRichTextHelpBase = 0xB0000;
 constexpr std::uint32_t kNavigatorHelpBase = 0xC0000;
 constexpr NodeIcon kBareIcon = RecordStripA(0);
@@ -72,7 +71,9 @@ void VNCdRecord::MakeLabel(const CInfoOptions& options) {
 void VNCdRecord::OnUpdateHint(std::uint32_t hint) {
     if (!(hint & kHintRecordLabels)) return;
     MakeLabel(OptionsOf(*this));
-    CTypedNode::Refresh();
+    // A redraw is all a new label needs; a refresh broadcast per record of a
+    // large item would walk the whole tree once per record.
+    CTypedNode::Refresh();  // NOLINT(bugprone-parent-virtual-call): skips the broadcast on purpose
 }
 
 std::uint32_t VNCdRecord::GetHelpContext() const {
