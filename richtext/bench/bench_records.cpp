@@ -134,6 +134,7 @@ void BM_WalkAndDescribe(benchmark::State& state) {
         for (auto _ : state) {
             WithValue(note.Handle(), [&](std::span<const std::uint8_t> bytes) {
                 delvane::CNoteNode item;
+                item.SetFlags(delvane::kNodeSortedChildren, false);  // records stay in stream order, as in an item
                 delvane::AddItemRecords(item, bytes, corvel::kTypeComposite);
                 CountingWriter writer;
                 writer.BeginOutput();
