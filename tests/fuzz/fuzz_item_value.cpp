@@ -9,6 +9,7 @@
 #include "corvel/library.h"
 #include "items/item_values.h"
 #include "nodes/string_writer.h"
+#include "tests/fuzz/fuzz_options.h"
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) { return corvel::InitClientLibrary(); }
 
@@ -17,18 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < sizeof(std::uint16_t)) return 0;
     const auto type = static_cast<std::uint16_t>(data[0] | data[1] << 8);
     const ByteCursor value(data + 2, size - 2, 2);
-    CInfoOptions nothing;
-    nothing.showEmptyStrings = 0;
-    nothing.showComments = 0;
-    nothing.showUninterpreted = 0;
-    nothing.showSymbols = 0;
-    CInfoOptions everything;
-    everything.showSpareBytes = 1;
-    everything.showConvertFromVarset = 1;
-    everything.showDisplayHighBit = 1;
-    everything.showStringsAsHex = 1;
-    everything.showDateOption = kDateInGmt;
-    for (const CInfoOptions& options : {CInfoOptions{}, everything, nothing}) {
+    for (const CInfoOptions& options : fuzz::DisplayOptionSets()) {
         CStringWriter writer(&options);
         writer.BeginOutput();
         const std::int32_t consumed = DescribeItemValue(writer, "value", type, value);

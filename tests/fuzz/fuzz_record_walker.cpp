@@ -8,44 +8,30 @@
 #include "corvel/library.h"
 #include "nodes/string_writer.h"
 #include "richtext/record_factory.h"
+#include "tests/fuzz/fuzz_options.h"
 
 namespace {
 
 using namespace delvane;
 
-class Stream : public CNoteNode {};
-
-CInfoOptions Everything() {
-    CInfoOptions options;
-    options.showSpareBytes = 1;
-    options.showConvertFromVarset = 1;
-    options.showDisplayHighBit = 1;
-    options.showStringsAsHex = 1;
-    return options;
-}
-
-CInfoOptions Nothing() {
-    CInfoOptions options;
-    options.showEmptyStrings = 0;
-    options.showComments = 0;
-    options.showUninterpreted = 0;
-    options.showSymbols = 0;
-    return options;
-}
+// Keeps its records in stream order, as an item does.
+class Stream : public CNoteNode {
+public:
+    Stream() { SetFlags(kNodeSortedChildren, false); }
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) { return corvel::InitClientLibrary(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const CInfoOptions kOptions[] = {CInfoOptions{}, Everything(), Nothing()};
     // Later record families add their buffer kinds here.
     for (const std::uint16_t kind : {kRecordBufferRichText, kRecordBufferNavigator, std::uint16_t{15}}) {
         Stream stream;
         AddItemRecords(stream, {data, size}, kind);
         for (CTreeListNode* child = stream.GetFirstChild(); child; child = child->GetNextSibling()) {
             auto& record = static_cast<VNCdRecord&>(*child);
-            for (const CInfoOptions& options : kOptions) {
+            for (const CInfoOptions& options : fuzz::DisplayOptionSets()) {
                 record.MakeLabel(options);
                 CStringWriter writer(&options);
                 writer.BeginOutput();
