@@ -4,6 +4,7 @@
 #include "context/error_node.h"
 #include "context/report_status.h"
 #include "corvel/conversions.h"
+#include "nodes/host.h"
 #include "nodes/tree_node.h"
 #include "store/root_nodes.h"
 
@@ -28,9 +29,10 @@ void ForEachNode(CTreeListNode& root, Visit&& visit) {
 
 CDelvaneDoc::CDelvaneDoc(Application& app, std::unique_ptr<Tree> tree) : app_(app), tree_(std::move(tree)) {
     const SettingsFile& settings = app_.Settings();
-    std::string hidden = settings.GetString("Delvane", "HiddenTypes", "");
-    shown_ = hidden.empty() ? TypeSet::All() : TypeSetFromCodes(hidden).Complement();
-    placeholders_ = settings.GetInt("Delvane", "Placeholders", 1) != 0;
+    filter_.Load(settings);
+    // Roots come and go with the display filter; sorted by type they keep
+    // the order of a new document.
+    Root().SetFlags(kNodeSortedChildren, true);
     infoOptions_.Load(settings);
     if (corvel::STATUS status = noteOptions_.Load(settings)) ReportStatus(status, kStrCannotCompileFormula);
     int titleType = settings.GetInt("Database Nodes", "TitleType", 0);
@@ -51,16 +53,26 @@ void CDelvaneDoc::AddRootNode(std::unique_ptr<CDocNode> node) {
     Root().AddChild(std::move(node));
 }
 
-void CDelvaneDoc::AddRoot(NodeType type, std::unique_ptr<CDocNode> (*make)(Document&)) {
-    if (shown_.Has(type))
-        AddRootNode(make(*this));
+void CDelvaneDoc::AddRootIfWanted(std::unique_ptr<CDocNode> node) {
+    const NodeType type = node->GetType();
+    if (ActiveShownTypes().Has(type))
+        AddRootNode(std::move(node));
     else if (ActivePlaceholderTypes().Has(type))
         AddRootNode(std::make_unique<CPlaceholderNode>(type));
 }
 
+void CDelvaneDoc::AddRoots() {
+    if (pathRoot_) {
+        AddRootIfWanted(pathRoot_());
+        return;
+    }
+    for (const RootNodeMaker& root : NewDocumentRoots()) AddRootIfWanted(root.make(*this));
+}
+
 void CDelvaneDoc::NewDocument() {
     title_.clear();
-    for (const RootNodeMaker& root : NewDocumentRoots()) AddRoot(root.type, root.make);
+    pathRoot_ = nullptr;
+    AddRoots();
 }
 
 void CDelvaneDoc::OpenPath(std::string_view path) {
@@ -72,7 +84,43 @@ void CDelvaneDoc::OpenPath(std::string_view path) {
         AddRootNode(MakeErrorNode(status, kStrCannotParsePath, std::string(path).c_str()));
         return;
     }
-    AddRootNode(*file ? MakeDatabaseRoot(*this, title_) : MakeServerRoot(*this, server));
+    if (*file)
+        pathRoot_ = [this, whole = title_] { return MakeDatabaseRoot(*this, whole); };
+    else
+        pathRoot_ = [this, name = std::string(server)] { return MakeServerRoot(*this, name); };
+    // A root opened by path is shown whatever the filter says; only the
+    // filter's own rebuilds may hide it.
+    AddRootNode(pathRoot_());
+}
+
+std::optional<CommandState> CDelvaneDoc::GetViewCommandState(CommandId command) const {
+    return filter_.GetCommandState(command);
+}
+
+bool CDelvaneDoc::OnViewCommand(CommandId command) {
+    switch (command) {
+    case CommandId::kShowAllData:
+        if (filter_.GetCommandState(command)->enabled) filter_.ShowAllData(GetTree(), Roots());
+        return true;
+    case CommandId::kPlaceholders: filter_.SetPlaceholders(GetTree(), !filter_.PlaceholdersOn(), Roots()); return true;
+    case CommandId::kHidePlaceholders: filter_.SetPlaceholders(GetTree(), false, Roots()); return true;
+    default: return false;
+    }
+}
+
+void CDelvaneDoc::HideAllOfType(CDocNode& node) { filter_.HideAll(GetTree(), node, Roots()); }
+
+void CDelvaneDoc::ShowAllOfType(CPlaceholderNode& placeholder) { filter_.ShowAll(GetTree(), placeholder, Roots()); }
+
+bool CDelvaneDoc::SaveOptionsAsDefault(const std::optional<std::string>& treeFont) {
+    SettingsWriter writer(app_.Settings());
+    if (treeFont) writer.Put("Tree Pane", "Font", *treeFont);
+    filter_.Save(writer);
+    infoOptions_.Save(writer);
+    noteOptions_.Save(writer);
+    writer.PutInt("Database Nodes", "TitleType", databaseTitleType_);
+    if (!writer.Ok()) ShowErrorMessage(FormatMessage(kStrCannotSaveOptions, writer.FailedKey().c_str()));
+    return writer.Ok();
 }
 
 void CDelvaneDoc::UpdateAllViews(std::uint32_t hint) {

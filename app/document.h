@@ -4,12 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "context/store_context.h"
+#include "nodes/display_filter.h"
 #include "nodes/info_writer.h"
 #include "nodes/tree.h"
 
@@ -37,9 +40,22 @@ public:
     const std::string& Title() const { return title_; }
     Tree& GetTree() { return *tree_; }
     CTreeRoot& Root() { return tree_->Root(); }
+    // ---- Display filter ----------------------------------------------------
+    const CDisplayFilter& Filter() const { return filter_; }
+    // The tree view's commands: Show All Data, Placeholders for Hidden Data,
+    // Hide All: Placeholders; Save Options as Default is the front end's,
+    // which adds its tree font (SaveOptionsAsDefault).
+    std::optional<CommandState> GetViewCommandState(CommandId command) const;
+    bool OnViewCommand(CommandId command);
+    // Writes the window's options as the defaults of new windows, in order:
+    // the tree font (when the front end has one), the display filter, the
+    // info pane options, the note options and the database label mode. Stops
+    // at the first value that cannot be written and says which; false then.
+    bool SaveOptionsAsDefault(const std::optional<std::string>& treeFont);
+
     // ---- Document ----------------------------------------------------------
-    TypeSet ActiveShownTypes() const override { return shown_; }
-    TypeSet ActivePlaceholderTypes() const override { return placeholders_ ? shown_.Complement() : TypeSet(); }
+    TypeSet ActiveShownTypes() const override { return filter_.ActiveShownTypes(); }
+    TypeSet ActivePlaceholderTypes() const override { return filter_.ActivePlaceholderTypes(); }
     CDocNode* CurrentNode() const override { return current_; }
     void SetCurrentNode(CDocNode* node) override { current_ = node; }
     // Every node of the tree receives the hint.
@@ -47,10 +63,9 @@ public:
     bool RecordsRecentPlaces() const override { return recordsRecent_; }
     void SetRecordsRecentPlaces(bool record) override { recordsRecent_ = record; }
     const CInfoOptions& InfoOptions() const override { return infoOptions_; }
-    // The display filter and find commands belong to the window's front end,
-    // which rebuilds the tree through its own views.
-    void HideAllOfType(CDocNode& /*node*/) override {}
-    void ShowAllOfType(CPlaceholderNode& /*placeholder*/) override {}
+    void HideAllOfType(CDocNode& node) override;
+    void ShowAllOfType(CPlaceholderNode& placeholder) override;
+    // Find belongs to the window's front end.
     void FindInDescendants(CDocNode& /*node*/) override {}
 
     // ---- StoreContext ------------------------------------------------------
@@ -65,15 +80,21 @@ public:
     SettingsStore& Settings() override;
 
 private:
-    // Adds a root node of `type` when the filter shows it, or its
-    // placeholder when the filter hides it with placeholders.
-    void AddRoot(NodeType type, std::unique_ptr<CDocNode> (*make)(Document&));
+    // Adds a root node when the active sets show its type, or its
+    // placeholder when they hide it with placeholders.
+    void AddRootIfWanted(std::unique_ptr<CDocNode> node);
     void AddRootNode(std::unique_ptr<CDocNode> node);
+    // The roots again, as the display filter's rebuilds re-read them.
+    void AddRoots();
+    RootAdder Roots() {
+        return [this] { AddRoots(); };
+    }
 
     Application& app_;
     std::string title_;
-    TypeSet shown_ = TypeSet::All();
-    bool placeholders_ = true;
+    CDisplayFilter filter_;
+    // Makes the root of a document opened by path; empty for a new document.
+    std::function<std::unique_ptr<CDocNode>()> pathRoot_;
     CInfoOptions infoOptions_;
     NoteOptions noteOptions_;
     DatabaseTitleType databaseTitleType_ = kDatabaseTitle;

@@ -96,7 +96,7 @@ std::optional<std::string> SettingsFile::Find(std::string_view section, std::str
     return lines_[it->second].value;
 }
 
-void SettingsFile::Write(std::string_view section, std::string_view key, std::optional<std::string_view> value) {
+bool SettingsFile::Write(std::string_view section, std::string_view key, std::optional<std::string_view> value) {
     std::string k = KeyOf(section, key);
     std::string sectionLower = LowerCase(Trim(section));
     std::string text = value ? std::string(Trim(key)) + "=" + std::string(*value) : std::string();
@@ -125,7 +125,7 @@ void SettingsFile::Write(std::string_view section, std::string_view key, std::op
                       Line{text, sectionLower, LowerCase(Trim(key)), std::string(*value)});
     }
     Index();
-    if (!readOnly_) Save(nullptr);
+    return Save(nullptr);
 }
 
 void SettingsFile::Override(std::string_view section, std::string_view key, std::string_view value) {

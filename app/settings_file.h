@@ -30,8 +30,8 @@ public:
 
     // Changes a value (created at the end of its section, the section at the
     // end of the file when new); std::nullopt removes the key. Saved at once
-    // unless the file is read-only for this run.
-    void Write(std::string_view section, std::string_view key, std::optional<std::string_view> value) override;
+    // unless the file is read-only for this run; false when saving failed.
+    bool Write(std::string_view section, std::string_view key, std::optional<std::string_view> value) override;
     // Values that win over the file for this run and are never saved.
     void Override(std::string_view section, std::string_view key, std::string_view value);
     // A run that must not change the file (the command line) keeps its writes

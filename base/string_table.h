@@ -174,6 +174,7 @@ inline constexpr StringEntry kStringTable[] = {
     {kStrSizeKilobytes, "(%.1f Kb)"},
     {kStrCannotInitializeCorvelWith, "Couldn't initialize Corvel with the client settings %s"},
     {kStrWarningTitle, "Warning"},
+    {kStrCannotSaveOptions, "Couldn't save the options as default: %s could not be written"},
     {kStrProfilesLabel, "Profiles"},
     {kStrDbIdLabel, "DbId"},
     {kStrReleaseComment, "Release %d.x"},

@@ -194,6 +194,7 @@ enum StringId : std::uint16_t {
     kStrSizeKilobytes = 4013,
     kStrCannotInitializeCorvelWith = 4014,
     kStrWarningTitle = 4015,
+    kStrCannotSaveOptions = 4016,
 
     // Machines, directories and databases.
     kStrProfilesLabel = 4100,

@@ -39,6 +39,20 @@ corvel::STATUS NoteOptions::Load(const SettingsReader& settings) {
     return status;
 }
 
+void NoteOptions::Save(SettingsWriter& settings) const {
+    settings.PutInt(kSection, "NoteID", noteId)
+        .PutInt(kSection, "Title", title)
+        .PutInt(kSection, "IsDefault", isDefault)
+        .PutInt(kSection, "FormulaDesign", formulaDesign)
+        .PutInt(kSection, "TitleType", titleType)
+        .PutInt(kSection, "CountNotes", countNotes)
+        .PutInt(kSection, "OpenFlags", static_cast<long>(openFlags))
+        .PutInt(kSection, "SortItems", sortItems)
+        .PutInt(kSection, "IncludeItemValue", includeItemValue)
+        .PutInt(kSection, "ShowItemMod", showItemMod)
+        .Put(kSection, "Formula", formula);
+}
+
 StoreContext* StoreContextOf(const CDocNode& node) { return dynamic_cast<StoreContext*>(node.GetDocument()); }
 
 }  // namespace delvane

@@ -51,6 +51,8 @@ struct NoteOptions {
     // Reads every key, defaults standing in for absent values. A formula that
     // does not compile is left out and its status returned (0 when fine).
     corvel::STATUS Load(const SettingsReader& settings);
+    // Writes every key, in the order above, until one cannot be written.
+    void Save(SettingsWriter& settings) const;
 };
 
 // Database label mode (settings "Database Nodes"/"TitleType").

@@ -13,7 +13,11 @@ enum class CommandId : std::uint16_t {
     kExpandLots = 32777,
     kCollapse = 32778,
     kHideAll = 32787,
+    kShowAllData = 32788,
     kShowAll = 32793,
+    kPlaceholders = 32794,
+    kHidePlaceholders = 32795,
+    kSaveOptions = 32796,
     kWhatsThis = 32800,
     kFind = 32805,
     kDumpToFile = 32806,
@@ -23,6 +27,7 @@ enum class CommandId : std::uint16_t {
 struct CommandState {
     bool enabled = true;
     std::string text;  // the menu text
+    bool checked = false;
     bool operator==(const CommandState&) const = default;
 };
 

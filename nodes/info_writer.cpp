@@ -45,6 +45,10 @@ void CInfoOptions::Load(const SettingsReader& settings) {
         this->*key.member = settings.GetInt(kSettingsSection, key.key, key.fallback);
 }
 
+void CInfoOptions::Save(SettingsWriter& settings) const {
+    for (const SettingKey& key : kOptionKeys) settings.PutInt(kSettingsSection, key.key, this->*key.member);
+}
+
 // ---- Life --------------------------------------------------------------------
 
 CInfoWriter::CInfoWriter(const CInfoOptions* options)

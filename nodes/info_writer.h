@@ -21,6 +21,7 @@
 namespace delvane {
 
 class SettingsReader;
+class SettingsWriter;
 
 // The nine display options of a window, in settings order.
 struct CInfoOptions {
@@ -46,6 +47,8 @@ struct CInfoOptions {
     // Reads every option from the "Info Pane" section, the default standing
     // in for an absent key.
     void Load(const SettingsReader& settings);
+    // Writes every option, in settings order, until one cannot be written.
+    void Save(SettingsWriter& settings) const;
 };
 
 enum DateOption : std::int32_t {

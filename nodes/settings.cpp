@@ -33,11 +33,21 @@ void MapSettings::Set(std::string_view section, std::string_view key, std::strin
     values_[MapKey(section, key)] = std::string(value);
 }
 
-void MapSettings::Write(std::string_view section, std::string_view key, std::optional<std::string_view> value) {
+bool MapSettings::Write(std::string_view section, std::string_view key, std::optional<std::string_view> value) {
     if (value)
         values_[MapKey(section, key)] = std::string(*value);
     else
         values_.erase(MapKey(section, key));
+    return true;
+}
+
+SettingsWriter& SettingsWriter::Put(std::string_view section, std::string_view key, std::string_view value) {
+    if (Ok() && !store_.Write(section, key, value)) failedKey_ = std::string(section) + '/' + std::string(key);
+    return *this;
+}
+
+SettingsWriter& SettingsWriter::PutInt(std::string_view section, std::string_view key, long value) {
+    return Put(section, key, std::to_string(value));
 }
 
 std::optional<std::string> MapSettings::Find(std::string_view section, std::string_view key) const {

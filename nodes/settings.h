@@ -26,14 +26,33 @@ public:
 // Settings that can also be written (the settings file; MapSettings in tests).
 class SettingsStore : public SettingsReader {
 public:
-    // Changes a value; std::nullopt removes the key.
-    virtual void Write(std::string_view section, std::string_view key, std::optional<std::string_view> value) = 0;
+    // Changes a value; std::nullopt removes the key. False when the value
+    // could not be written.
+    virtual bool Write(std::string_view section, std::string_view key, std::optional<std::string_view> value) = 0;
+};
+
+// Writes a run of values in order and stops at the first that cannot be
+// written, remembering which it was; the values written before it stay.
+class SettingsWriter {
+public:
+    explicit SettingsWriter(SettingsStore& store) : store_(store) {}
+
+    SettingsWriter& Put(std::string_view section, std::string_view key, std::string_view value);
+    SettingsWriter& PutInt(std::string_view section, std::string_view key, long value);
+
+    bool Ok() const { return failedKey_.empty(); }
+    // "section/key" of the value that failed; empty while none has.
+    const std::string& FailedKey() const { return failedKey_; }
+
+private:
+    SettingsStore& store_;
+    std::string failedKey_;
 };
 
 class MapSettings : public SettingsStore {
 public:
     void Set(std::string_view section, std::string_view key, std::string_view value);
-    void Write(std::string_view section, std::string_view key, std::optional<std::string_view> value) override;
+    bool Write(std::string_view section, std::string_view key, std::optional<std::string_view> value) override;
     std::optional<std::string> Find(std::string_view section, std::string_view key) const override;
 
 private:

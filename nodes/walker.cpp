@@ -45,6 +45,11 @@ void SubtreeWalker::LeaveCurrent() {
 }
 
 bool SubtreeWalker::Next() {
+    if (steppedPast_) {
+        steppedPast_ = false;
+        if (finished_) return false;
+        if (entering_ || options_.reportLeaving) return true;
+    }
     // Each call first completes the move away from the node reported last,
     // so that what the caller did with it (describing, re-reading its
     // children) is seen before the walk goes on.
@@ -65,6 +70,23 @@ bool SubtreeWalker::Next() {
         if (entering_ || options_.reportLeaving) return true;
     }
     return false;
+}
+
+void SubtreeWalker::StepPast() {
+    if (finished_ || current_ == nullptr) return;
+    CTreeListNode& node = *current_;
+    // Nothing below the node will be visited, so nothing there stays for the
+    // walker to collapse.
+    if (expandedLevel_ && node.GetLevel() == *expandedLevel_) expandedLevel_.reset();
+    steppedPast_ = true;
+    if (&node == &start_) {
+        finished_ = true;
+    } else if (CTreeListNode* next = node.GetNextSibling()) {
+        Enter(*next);
+    } else {
+        current_ = node.GetParent();
+        entering_ = false;
+    }
 }
 
 void SubtreeWalker::Stop() {

@@ -31,6 +31,9 @@ public:
 
     // Ends the walk early, collapsing every node the walker expanded.
     void Stop();
+    // Moves past the current node without visiting its descendants, so that
+    // the caller may delete it before asking for the next node.
+    void StepPast();
 
 private:
     bool MayDescend(const CTreeListNode& node) const;
@@ -43,6 +46,8 @@ private:
     CTreeListNode* current_ = nullptr;
     bool entering_ = true;
     bool finished_ = false;
+    // StepPast already moved to the node that Next reports.
+    bool steppedPast_ = false;
     // Level of the topmost node the walker expanded itself.
     std::optional<int> expandedLevel_;
 };
