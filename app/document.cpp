@@ -4,6 +4,7 @@
 #include "context/error_node.h"
 #include "context/report_status.h"
 #include "corvel/conversions.h"
+#include "nodes/find.h"
 #include "nodes/host.h"
 #include "nodes/tree_node.h"
 #include "store/root_nodes.h"
@@ -107,6 +108,8 @@ bool CDelvaneDoc::OnViewCommand(CommandId command) {
     default: return false;
     }
 }
+
+void CDelvaneDoc::FindInDescendants(CDocNode& node) { RunFindCommand(node); }
 
 void CDelvaneDoc::HideAllOfType(CDocNode& node) { filter_.HideAll(GetTree(), node, Roots()); }
 

@@ -39,6 +39,7 @@ public:
 
     const std::string& Title() const { return title_; }
     Tree& GetTree() { return *tree_; }
+    Tree& DocumentTree() override { return *tree_; }
     CTreeRoot& Root() { return tree_->Root(); }
     // ---- Display filter ----------------------------------------------------
     const CDisplayFilter& Filter() const { return filter_; }
@@ -65,8 +66,7 @@ public:
     const CInfoOptions& InfoOptions() const override { return infoOptions_; }
     void HideAllOfType(CDocNode& node) override;
     void ShowAllOfType(CPlaceholderNode& placeholder) override;
-    // Find belongs to the window's front end.
-    void FindInDescendants(CDocNode& /*node*/) override {}
+    void FindInDescendants(CDocNode& node) override;
 
     // ---- StoreContext ------------------------------------------------------
     const NoteOptions& GetNoteOptions() const override { return noteOptions_; }

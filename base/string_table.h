@@ -175,6 +175,7 @@ inline constexpr StringEntry kStringTable[] = {
     {kStrCannotInitializeCorvelWith, "Couldn't initialize Corvel with the client settings %s"},
     {kStrWarningTitle, "Warning"},
     {kStrCannotSaveOptions, "Couldn't save the options as default: %s could not be written"},
+    {kStrFindResultGone, "The window that was searched has been closed: its results can no longer go to a node"},
     {kStrProfilesLabel, "Profiles"},
     {kStrDbIdLabel, "DbId"},
     {kStrReleaseComment, "Release %d.x"},

@@ -195,6 +195,7 @@ enum StringId : std::uint16_t {
     kStrCannotInitializeCorvelWith = 4014,
     kStrWarningTitle = 4015,
     kStrCannotSaveOptions = 4016,
+    kStrFindResultGone = 4017,
 
     // Machines, directories and databases.
     kStrProfilesLabel = 4100,

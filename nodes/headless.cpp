@@ -42,6 +42,24 @@ HeadlessDocument::~HeadlessDocument() { tree_.Root().Collapse(); }
 
 void HeadlessDocument::UpdateAllViews(std::uint32_t hint) { SendHintToNodes(tree_.Root(), hint); }
 
+void HeadlessDocument::FindInDescendants(CDocNode& node) { RunFindCommand(node); }
+
+bool HeadlessHost::AskFindOptions(FindRequest& request) {
+    if (!findAnswer_) return false;
+    request = *findAnswer_;
+    return true;
+}
+
+CFindResultsDoc* HeadlessHost::OpenFindResults() {
+    findResults_.push_back(std::make_unique<CFindResultsDoc>(std::make_unique<HeadlessTree>()));
+    return findResults_.back().get();
+}
+
+bool HeadlessHost::SetClipboardText(std::string_view text) {
+    clipboard_ = std::string(text);
+    return true;
+}
+
 void HeadlessHost::ShowMessage(std::string_view text, std::string_view title, MessageKind kind) {
     messages_ << title << ": " << text << '\n';
     if (kind == MessageKind::kError) ++errorsShown_;

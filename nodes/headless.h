@@ -3,9 +3,13 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
+#include "nodes/find.h"
 #include "nodes/host.h"
 #include "nodes/info_writer.h"
 #include "nodes/tree.h"
@@ -46,6 +50,7 @@ public:
     ~HeadlessDocument() override;
 
     HeadlessTree& GetTree() { return tree_; }
+    Tree& DocumentTree() override { return tree_; }
     // Adds a top-level node of the tree, belonging to this document.
     template <class Node>
     Node& AddTopLevel(std::unique_ptr<Node> node) {
@@ -65,10 +70,11 @@ public:
     bool RecordsRecentPlaces() const override { return recordsRecent_; }
     void SetRecordsRecentPlaces(bool record) override { recordsRecent_ = record; }
     const CInfoOptions& InfoOptions() const override { return options_; }
-    // A headless run has no interactive filters or find windows.
+    // A headless run has no interactive filters.
     void HideAllOfType(CDocNode& /*node*/) override {}
     void ShowAllOfType(CPlaceholderNode& /*placeholder*/) override {}
-    void FindInDescendants(CDocNode& /*node*/) override {}
+    // Runs the Find command with the host's answers.
+    void FindInDescendants(CDocNode& node) override;
 
 private:
     TypeSet shown_ = TypeSet::All();
@@ -84,6 +90,12 @@ public:
     // Messages and help requests are written to `messages`.
     explicit HeadlessHost(std::ostream& messages) : messages_(messages) {}
 
+    // What the Find dialog answers; nothing means Cancel.
+    void SetFindAnswer(std::optional<FindRequest> answer) { findAnswer_ = std::move(answer); }
+    // The results windows opened so far, oldest first.
+    const std::vector<std::unique_ptr<CFindResultsDoc>>& FindResults() const { return findResults_; }
+    // What was put on the clipboard last.
+    const std::string& Clipboard() const { return clipboard_; }
     // What the dump dialog answers; nothing means Cancel.
     void SetDumpAnswer(std::optional<DumpRequest> answer) { dumpAnswer_ = std::move(answer); }
     // The path the save-file question answers; nothing means Cancel.
@@ -101,6 +113,9 @@ public:
     MessageAnswer AskMessage(std::string_view text, MessageButtons buttons) override;
     bool AskDumpOptions(DumpRequest& request) override;
     bool AskSaveFile(SaveFileRequest& request) override;
+    bool AskFindOptions(FindRequest& request) override;
+    CFindResultsDoc* OpenFindResults() override;
+    bool SetClipboardText(std::string_view text) override;
     void ShowHelp(std::uint32_t context) override;
     bool PollCancelKey() override { return cancelRequested_.exchange(false); }
     void PumpMessages() override {}
@@ -111,6 +126,9 @@ public:
 private:
     std::ostream& messages_;
     std::optional<DumpRequest> dumpAnswer_;
+    std::optional<FindRequest> findAnswer_;
+    std::vector<std::unique_ptr<CFindResultsDoc>> findResults_;
+    std::string clipboard_;
     std::optional<std::string> saveFileAnswer_;
     std::optional<MessageAnswer> questionAnswer_;
     int errorsShown_ = 0;

@@ -9,7 +9,9 @@
 
 namespace delvane {
 
+class CFindResultsDoc;
 class CWorkingWindow;
+struct FindRequest;
 
 enum class MessageKind { kError, kInformation };
 
@@ -48,6 +50,13 @@ public:
     // Asks where to save a file; false when the user cancels.
     virtual bool AskSaveFile(SaveFileRequest& request) = 0;
     virtual void ShowHelp(std::uint32_t context) = 0;
+    // Shows the Find dialog on `request`; false when the user cancels.
+    virtual bool AskFindOptions(FindRequest& /*request*/) { return false; }
+    // Opens a results window and answers its document, which the window
+    // owns; nullptr when none can be opened.
+    virtual CFindResultsDoc* OpenFindResults() { return nullptr; }
+    // Puts plain text on the clipboard; false when it cannot be opened.
+    virtual bool SetClipboardText(std::string_view /*text*/) { return false; }
 
     // Whether Ctrl is held down now (it inverts some choices while expanding).
     virtual bool IsControlKeyDown() { return false; }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "nodes/node_types.h"
 
@@ -73,6 +74,12 @@ class Document {
 public:
     virtual ~Document() = default;
 
+    // The tree the document's window shows.
+    virtual Tree& DocumentTree() = 0;
+    // What a results window keeps instead of the document: it expires when
+    // the document goes.
+    std::weak_ptr<Document* const> Lifetime() const { return lifetime_; }
+
     // The sets WantChild consults: types created, types replaced by one
     // placeholder per expansion.
     virtual TypeSet ActiveShownTypes() const = 0;
@@ -93,6 +100,9 @@ public:
     virtual void HideAllOfType(CDocNode& node) = 0;
     virtual void ShowAllOfType(CPlaceholderNode& placeholder) = 0;
     virtual void FindInDescendants(CDocNode& node) = 0;
+
+private:
+    std::shared_ptr<Document* const> lifetime_ = std::make_shared<Document* const>(this);
 };
 
 }  // namespace delvane
