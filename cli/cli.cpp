@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 
@@ -9,6 +10,7 @@
 #include "app/document.h"
 #include "cli/cli_actions.h"
 #include "nodes/dump.h"
+#include "nodes/find.h"
 #include "nodes/headless.h"
 #include "nodes/json_writer.h"
 #include "nodes/tree_node.h"
@@ -18,10 +20,11 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: delvane-cli dump [OPTIONS] [=CLIENTSETTINGS] [PATH]\n"
+    "       delvane-cli find TEXT [OPTIONS] [--match-case] [=CLIENTSETTINGS] [PATH]\n"
     "       delvane-cli extract [OPTIONS] [=CLIENTSETTINGS] [PATH] --node LABEL... --to FILE|- [--force]\n"
     "options: --node LABEL (one per level)  --collapsed  --depth N  --json  --settings FILE\n"
     "         --set SECTION/KEY=VALUE  --select-notes FORMULA [--since TEXT] [--limit N]\n"
-    "         [--kinds documents,design,stubs]\n"
+    "         [--kinds documents,design,stubs]  --hide TYPES  --placeholders\n"
     "See docs/cli.md.\n";
 
 struct Command {
@@ -37,6 +40,10 @@ struct Command {
     std::optional<std::string> path;
     std::string to;
     bool force = false;
+    std::optional<std::string> text;  // what find looks for
+    bool matchCase = false;
+    std::optional<std::string> hide;  // type codes, as "Delvane"/"HiddenTypes" holds them
+    bool placeholders = false;
 };
 
 // A usage error: the one line to print.
@@ -57,6 +64,14 @@ SettingOverride ParseSet(const std::string& text) {
     if (slash == std::string::npos || eq == std::string::npos || slash == 0 || eq < slash + 2)
         throw UsageError{"--set wants SECTION/KEY=VALUE, not \"" + text + "\""};
     return SettingOverride{text.substr(0, slash), text.substr(slash + 1, eq - slash - 1), text.substr(eq + 1)};
+}
+
+// The letters of "HiddenTypes": each must be the code of a type.
+std::string ParseTypeCodes(const std::string& codes) {
+    for (char code : codes)
+        if (NodeTypeFromCode(code) == kNodeNone)
+            throw UsageError{"--hide wants type codes, and \"" + std::string(1, code) + "\" is none"};
+    return codes;
 }
 
 SelectionRequest& SelectionOf(Command& c) {
@@ -89,6 +104,9 @@ constexpr Option kOptions[] = {
     {"--kinds", true, [](Command& c, const std::string& v) { SelectionOf(c).kinds = v; }},
     {"--to", true, [](Command& c, const std::string& v) { c.to = v; }},
     {"--force", false, [](Command& c, const std::string&) { c.force = true; }},
+    {"--match-case", false, [](Command& c, const std::string&) { c.matchCase = true; }},
+    {"--hide", true, [](Command& c, const std::string& v) { c.hide = ParseTypeCodes(v); }},
+    {"--placeholders", false, [](Command& c, const std::string&) { c.placeholders = true; }},
 };
 
 const Option* FindOption(const std::string& name) {
@@ -131,6 +149,8 @@ void ParseOperand(Command& c, const std::string& arg) {
 // Options that belong to one command only.
 void CheckCombination(const Command& c) {
     const bool extract = c.verb == "extract";
+    const bool find = c.verb == "find";
+    if (!find && c.matchCase) throw UsageError{"--match-case belongs to find"};
     if (extract && c.to.empty()) throw UsageError{"extract wants --to FILE"};
     if (!extract && (!c.to.empty() || c.force)) throw UsageError{"--to and --force belong to extract"};
     if (extract && (c.json || c.selection)) throw UsageError{"extract takes no --json or --select-notes"};
@@ -140,14 +160,26 @@ Command Parse(const std::vector<std::string>& args) {
     if (args.empty()) throw UsageError{"no command given"};
     Command c;
     c.verb = args[0];
-    if (c.verb != "dump" && c.verb != "extract") throw UsageError{"unknown command \"" + c.verb + "\""};
-    for (std::size_t i = 1; i < args.size(); ++i) {
+    if (c.verb != "dump" && c.verb != "extract" && c.verb != "find")
+        throw UsageError{"unknown command \"" + c.verb + "\""};
+    std::size_t first = 1;
+    if (c.verb == "find") {
+        // The text comes right after the command, so that it may look like
+        // anything else on the line.
+        if (args.size() < 2 || args[1].empty()) throw UsageError{"find wants a text to look for"};
+        if (args[1].size() > FindRequest::kMaxText) throw UsageError{"find looks for 250 characters at most"};
+        c.text = args[first++];
+    }
+    for (std::size_t i = first; i < args.size(); ++i) {
         if (args[i].rfind("--", 0) == 0)
             i = ParseOption(c, args, i);
         else
             ParseOperand(c, args[i]);
     }
     CheckCombination(c);
+    // The display filter of this run goes in as the settings it comes from.
+    if (c.hide) c.overrides.push_back({"Delvane", "HiddenTypes", *c.hide});
+    if (c.hide || c.placeholders) c.overrides.push_back({"Delvane", "Placeholders", c.placeholders ? "1" : "0"});
     return c;
 }
 
@@ -223,11 +255,31 @@ bool StoresOpen(CTreeListNode& node, bool isRoot, std::string* failure) {
     return true;
 }
 
+// The walk's depth limit: without --node the walk starts at the invisible
+// root, above the top-level nodes that --depth counts from.
+int DepthLimit(const CTreeListNode& node, const Command& c, CDelvaneDoc& document) {
+    return &node == &document.Root() && c.depth >= 0 ? c.depth + 1 : c.depth;
+}
+
+// The status of a command that wrote its output: a failed output or a store
+// that did not open (tried after the walk, which shows the nodes as it left
+// them) fails it.
+int OutputStatus(CTreeListNode& node, CDelvaneDoc& document, std::ostream& out, std::ostream& err) {
+    out.flush();
+    if (!out) {
+        err << "delvane-cli: cannot write the output\n";
+        return kExitFailed;
+    }
+    std::string storeFailure;
+    if (!StoresOpen(node, &node == &document.Root(), &storeFailure)) {
+        err << "delvane-cli: " << storeFailure << '\n';
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
 int Dump(CTreeListNode& node, const Command& c, CDelvaneDoc& document, std::ostream& out, std::ostream& err) {
-    DumpOptions options{.includeCollapsed = c.collapsed, .depthLimit = c.depth};
-    // Without --node the walk starts at the invisible root, above the top-level
-    // nodes that --depth counts from.
-    if (&node == &document.Root() && options.depthLimit >= 0) ++options.depthLimit;
+    const DumpOptions options{.includeCollapsed = c.collapsed, .depthLimit = DepthLimit(node, c, document)};
     bool completed;
     if (c.json) {
         CJsonWriter writer(&document.InfoOptions());
@@ -237,18 +289,66 @@ int Dump(CTreeListNode& node, const Command& c, CDelvaneDoc& document, std::ostr
         CDumpWriter writer(out, &document.InfoOptions());
         completed = DescribeSubtree(node, writer, options);
     }
-    out.flush();
-    if (!out) {
-        err << "delvane-cli: cannot write the output\n";
-        return kExitFailed;
-    }
-    // Tried after the dump, which shows the nodes as the walk left them.
-    std::string storeFailure;
-    if (!StoresOpen(node, &node == &document.Root(), &storeFailure)) {
-        err << "delvane-cli: " << storeFailure << '\n';
-        return kExitFailed;
-    }
+    if (int status = OutputStatus(node, document, out, err)) return status;
     return completed ? kExitOk : kExitFailed;
+}
+
+// The labels from the top of the searched tree down to `node`'s parent.
+std::vector<std::string> LabelsAbove(const CTreeListNode& node) {
+    std::vector<std::string> labels;
+    for (const CTreeListNode* up = node.GetParent(); up && up->GetLevel() >= 0; up = up->GetParent())
+        labels.emplace_back(up->GetLabel());
+    return {labels.rbegin(), labels.rend()};
+}
+
+// Each result with hits, in the results tree's order: its path of labels and its hits.
+void CollectHits(const CTreeListNode& parent, std::vector<std::string>& path, nlohmann::json& hits) {
+    for (CTreeListNode* child = parent.GetFirstChild(); child; child = child->GetNextSibling()) {
+        const auto* result = dynamic_cast<const CFindResultsNode*>(child);
+        if (!result) continue;
+        path.push_back(result->NodeLabel());
+        if (result->Hits() > 0) hits.push_back({{"path", path}, {"hits", result->Hits()}});
+        CollectHits(*child, path, hits);
+        path.pop_back();
+    }
+}
+
+void WriteHits(const nlohmann::json& hits, std::ostream& out) {
+    for (const nlohmann::json& hit : hits) {
+        const char* separator = "";
+        for (const nlohmann::json& label : hit["path"]) {
+            out << separator << label.get<std::string>();
+            separator = " > ";
+        }
+        out << '\t' << hit["hits"].get<int>() << '\n';
+    }
+}
+
+int Find(CTreeListNode& node, const Command& c, CDelvaneDoc& document, std::ostream& out, std::ostream& err) {
+    const FindRequest request{*c.text, c.collapsed, c.matchCase, DepthLimit(node, c, document)};
+    CFindResultsDoc results(std::make_unique<HeadlessTree>());
+    const bool completed = FindInSubtree(node, request, &document.InfoOptions(), results, &document);
+    std::vector<std::string> path = LabelsAbove(node);
+    nlohmann::json hits = nlohmann::json::array();
+    CollectHits(results.Root(), path, hits);
+    // The closing lines: "Find cancelled" when it was, then the total.
+    std::vector<std::string> messages;
+    for (CTreeListNode* child = results.Root().GetFirstChild(); child; child = child->GetNextSibling())
+        if (!dynamic_cast<CFindResultsNode*>(child)) messages.emplace_back(child->GetLabel());
+    if (c.json) {
+        out << nlohmann::json{{"text", results.SearchText()},
+                              {"total", results.Total()},
+                              {"cancelled", !completed},
+                              {"results", hits}}
+                   .dump(2)
+            << '\n';
+    } else {
+        WriteHits(hits, out);
+        for (const std::string& message : messages) out << message << '\n';
+    }
+    if (int status = OutputStatus(node, document, out, err)) return status;
+    if (!completed) return kExitFailed;
+    return results.Total() > 0 ? kExitOk : kExitNoHits;
 }
 
 int RunCommand(const Command& c, std::ostream& out, std::ostream& err) {
@@ -277,6 +377,7 @@ int RunCommand(const Command& c, std::ostream& out, std::ostream& err) {
         }
     }
     if (c.verb == "extract") return Extract(*node, c, installed.Host(), err);
+    if (c.verb == "find") return Find(*node, c, document, out, err);
     return Dump(*node, c, document, out, err);
 }
 

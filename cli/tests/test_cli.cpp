@@ -30,7 +30,9 @@ protected:
     }
     // Runs with the demo's client settings and a settings file of the test's own.
     Result Run(std::vector<std::string> args) {
-        args.insert(args.begin() + 1, {"--settings", settings_, "=" + (kDemo / "client.ini").string()});
+        // After the command, and after find's text.
+        args.insert(args.begin() + (args[0] == "find" ? 2 : 1),
+                    {"--settings", settings_, "=" + (kDemo / "client.ini").string()});
         std::ostringstream out, err;
         int status = cli::Run(args, out, err);
         return {status, out.str(), err.str()};
@@ -82,6 +84,62 @@ TEST_F(CliTest, CollapsedDataAndDepth) {
     Result items = Run({"dump", "--node", "Local", "--node", "Acme Disc", "--node", "Documents", "--node", "Osprey",
                         "--collapsed", "--depth", "1"});
     EXPECT_NE(items.out.find("(item \"Subject\""), std::string::npos);
+}
+
+TEST_F(CliTest, FindPrintsEachHitsPathAndTheTotal) {
+    const std::vector<std::string> documents = {"--node", "Local",   "--node", "mail",
+                                                "--node", "Ann Lee", "--node", "Documents"};
+    std::vector<std::string> args = {"find", "kick-off", "--collapsed"};
+    args.insert(args.end(), documents.begin(), documents.end());
+    Result found = Run(args);
+    ASSERT_EQ(found.status, kExitOk) << found.err;
+    const std::string note = "Local > mail > Ann Lee > Documents (7) > Kick-off: agenda and launch plan";
+    EXPECT_EQ(found.out.substr(0, found.out.find('\n', note.size()) + 1), note + "\t2\n");
+    EXPECT_NE(found.out.find(note + " > Subject\t1\n"), std::string::npos) << found.out;
+    EXPECT_TRUE(found.out.ends_with("\nFound 7 occurrences of 'kick-off'\n")) << found.out;
+
+    args[1] = "KICK-OFF";
+    args.push_back("--match-case");
+    Result none = Run(args);
+    EXPECT_EQ(none.status, kExitNoHits);
+    EXPECT_EQ(none.out, "Found 0 occurrences of 'KICK-OFF'\n");
+
+    args.back() = "--json";
+    args[1] = "kick-off";
+    Result json = Run(args);
+    ASSERT_EQ(json.status, kExitOk) << json.err;
+    const nlohmann::json parsed = nlohmann::json::parse(json.out);
+    EXPECT_EQ(parsed["total"], 7);
+    EXPECT_EQ(parsed["results"][0]["hits"], 2);
+    EXPECT_EQ(parsed["results"][0]["path"].back(), "Kick-off: agenda and launch plan");
+}
+
+TEST_F(CliTest, HiddenTypesAreLeftOutOfWalksAndSearches) {
+    const std::vector<std::string> design = {"--collapsed", "--depth",         "1",      "--node",         "Local",
+                                             "--node",      "Acme Discussion", "--node", "Design Elements"};
+    const auto find = [&](std::vector<std::string> filter) {
+        std::vector<std::string> args = {"find", "Main Topic"};
+        args.insert(args.end(), filter.begin(), filter.end());
+        args.insert(args.end(), design.begin(), design.end());
+        return Run(args);
+    };
+    Result shown = find({});
+    ASSERT_EQ(shown.status, kExitOk) << shown.err;
+    EXPECT_NE(shown.out.find("> *Main Topic|Topic\t"), std::string::npos) << shown.out;
+    // "f" hides the forms, "v" the views: the form is not searched.
+    for (const std::vector<std::string>& filter :
+         {std::vector<std::string>{"--hide", "fv"}, std::vector<std::string>{"--hide", "fv", "--placeholders"}}) {
+        Result hidden = find(filter);
+        EXPECT_EQ(hidden.out.find("> *Main Topic|Topic"), std::string::npos) << hidden.out;
+        EXPECT_EQ(hidden.out.find("Hidden"), std::string::npos) << "placeholders describe nothing";
+    }
+    Result unknown = find({"--hide", "f#"});
+    EXPECT_EQ(unknown.status, kExitUsage);
+    EXPECT_NE(unknown.err.find("\"#\" is none"), std::string::npos);
+
+    Result walk = Run({"dump", "--hide", "I", "--node", "Local", "--node", "mail", "--node", "Ann Lee", "--node",
+                       "Documents", "--node", "Kick-off", "--node", "Subject"});
+    EXPECT_EQ(walk.status, kExitNotFound) << "items are hidden";
 }
 
 TEST_F(CliTest, JsonHasTheSameFields) {
