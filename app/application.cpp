@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/app_hooks.h"
 #include "app/document.h"
 #include "base/engine_handles.h"
 #include "base/status_text.h"
@@ -32,6 +33,17 @@ std::uint16_t LibraryMessageBoxCallback(const char* message, std::uint16_t kind)
 }
 
 corvel::STATUS LibraryBreakCallback() { return CheckCancel() ? corvel::ERR_CANCELLED : 0; }
+
+// The node-type tables (icons, also of placeholders) and the item layer's
+// factories; the window-title formula cache that note nodes keep.
+const CAppHook kNodeTables(
+    [](void*) {
+        RegisterStoreNodeIcons();
+        RegisterItemLayer();
+        RegisterRichTextLayer();
+    },
+    nullptr, AppHookKey::kStarted);
+const CAppHook kTitleCache([](void*) { ReleaseWindowTitleCache(); }, nullptr, AppHookKey::kExit);
 
 // Server sections the library left out, and why.
 void ShowClientSettingsWarnings() {
@@ -78,9 +90,7 @@ bool Application::Start(std::string* error) {
                                      reinterpret_cast<void*>(&LibraryMessageBoxCallback));
         corvel::RegisterHostCallback(corvel::kHostCallbackBreakPoll, reinterpret_cast<void*>(&LibraryBreakCallback));
     }
-    RegisterStoreNodeIcons();
-    RegisterItemLayer();
-    RegisterRichTextLayer();
+    RunAppHooks(AppHookKey::kStarted);
     databases_.Load();
     servers_.Load();
     return true;
@@ -91,7 +101,7 @@ void Application::Shutdown() {
     started_ = false;
     databases_.Save();
     servers_.Save();
-    ReleaseWindowTitleCache();
+    RunAppHooks(AppHookKey::kExit);
     notes_.SaveAll();
     if (libraryInitialised_) {
         corvel::TermClientLibrary();

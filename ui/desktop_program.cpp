@@ -6,13 +6,13 @@
 #include <QPainter>
 
 #include "app/application.h"
+#include "app/command_line.h"
 #include "app/settings_file.h"
 #include "nodes/host.h"
 #include "ui/dialogs.h"
 #include "ui/help_window.h"
 #include "ui/icon_strips.h"
 #include "ui/main_window.h"
-#include "ui/model/command_line.h"
 #include "ui/qt_host.h"
 
 #ifndef DELVANE_BUILD_DEMO_DIR
@@ -73,7 +73,7 @@ bool DesktopProgram::Start(const std::vector<std::string>& arguments) {
             QCoreApplication::processEvents();
         }
     }
-    const CommandLine line = ParseCommandLine(arguments);
+    const CDelvaneCommandLineInfo line = CDelvaneCommandLineInfo::Parse(arguments);
     if (!line.ok) {
         ShowErrorMessage(LoadString(kStrBadCommandLine));
         return false;

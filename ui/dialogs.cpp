@@ -13,12 +13,12 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "app/command_line.h"
 #include "base/status_text.h"
 #include "context/report_status.h"
 #include "corvel/conversions.h"
 #include "store/machine_nodes.h"
 #include "ui/icon_strips.h"
-#include "ui/model/command_line.h"
 #include "ui/qt_texts.h"
 
 #ifndef DELVANE_EDIT

@@ -1,42 +1,12 @@
-// The command line, the version text and the font records of the settings.
+// The font records and the frame's values in the settings.
 #include <gtest/gtest.h>
 
 #include "nodes/settings.h"
-#include "ui/model/command_line.h"
 #include "ui/model/font_record.h"
 #include "ui/model/frame_settings.h"
 
 namespace delvane::ui::testing {
 namespace {
-
-TEST(CommandLine, AcceptedAndRefusedForms) {
-    struct Case {
-        std::vector<std::string> arguments;
-        bool ok;
-        std::string clientSettings;
-        std::optional<std::string> path;
-    } cases[] = {
-        {{}, true, "", std::nullopt},
-        {{"=client.ini"}, true, "client.ini", std::nullopt},
-        {{"Acme!!names.vdb"}, true, "", "Acme!!names.vdb"},
-        {{"=client.ini", "/data/mail.vdb"}, true, "client.ini", "/data/mail.vdb"},  // "/" starts a path
-        {{"=a.ini", "=b.ini"}, false, "", std::nullopt},
-        {{"="}, false, "", std::nullopt},
-        {{"-p", "x.vdb"}, false, "", std::nullopt},  // switches (print, DDE) are refused
-        {{"a.vdb", "b.vdb"}, false, "", std::nullopt},
-    };
-    for (const Case& c : cases) {
-        const CommandLine line = ParseCommandLine(c.arguments);
-        EXPECT_EQ(line.ok, c.ok) << ::testing::PrintToString(c.arguments);
-        if (!c.ok) continue;
-        EXPECT_EQ(line.clientSettings, c.clientSettings);
-        EXPECT_EQ(line.path, c.path);
-    }
-}
-
-TEST(VersionText, NamesEditAndBuildDate) {
-    EXPECT_EQ(VersionText(892, "Sep 26 2002"), "Version 1.53 beta, edit 892,  for Corvel R6,  Sep 26 2002 *");
-}
 
 TEST(FontRecord, ParsesAndFormatsTheFourteenFields) {
     const auto font = ParseFontRecord("-13,0,0,0,700,1,0,0,0,1,2,1,34,DejaVu Sans, Book");

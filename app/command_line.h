@@ -9,21 +9,25 @@
 #include <string>
 #include <vector>
 
-namespace delvane::ui {
+namespace delvane {
 
-struct CommandLine {
+class CDelvaneCommandLineInfo {
+public:
+    // Every parameter (without the program's name) in turn.
+    static CDelvaneCommandLineInfo Parse(const std::vector<std::string>& arguments);
+    // One parameter; a refused one clears `ok`, and later ones change nothing.
+    void ParseParam(const std::string& parameter);
+
+    // False for a refused command line: the program then shows "Something
+    // is wrong with the command line!" and ends.
     bool ok = true;
     std::string clientSettings;
     std::optional<std::string> path;
 };
-
-// `arguments` without the program's name. A refused command line has `ok`
-// false; the program then shows "Something is wrong with the command line!".
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // "Version 1.53 beta, edit N,  for Corvel R6" and, when the build-date
 // string is not empty, ",  " with the build date ("*" stands for the date
 // of the build followed by " *").
 std::string VersionText(int edit, const char* buildDate);
 
-}  // namespace delvane::ui
+}  // namespace delvane
