@@ -3,18 +3,22 @@
 // - the engine's plain search over the same notes (the floor);
 // - expanding the node headless, labels only, as the tree does;
 // - dumping it with every note described, as `delvane-cli dump` does;
-// - `sqlite3 .dump` of the same store file (what reading it all costs).
+// - `sqlite3 .dump` of the same store file (what reading it all costs);
+// - finding a text that every note holds once, down to the items, against
+//   dumping the same subtree and counting its lines with `grep -c`.
 // Each labelled benchmark first checks that a note carries its computed
 // title, so a form whose title formula is never seen cannot pass unnoticed.
 //
 // Peak memory of the dump alone: run the printed delvane-cli command under
 // /usr/bin/time -v (the benchmark prints it once the store is built).
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "app/application.h"
@@ -32,6 +36,8 @@ namespace fs = std::filesystem;
 constexpr int kNotes = 100000;
 // The computed title of the note whose Subject is "Note number 0".
 constexpr const char* kFirstTitle = "Note number 0 - CN=Ann Lee/O=Acme";
+// In each note's Subject item (which its summary and its title show too).
+constexpr const char* kOncePerNote = "Note number";
 
 struct BenchStore {
     fs::path dir, clientSettings, settings;
@@ -201,10 +207,57 @@ void BM_SqliteDump(benchmark::State& state) {
     }
 }
 
+// The subtree both searches cover: the notes of "Documents" and their items.
+std::vector<std::string> ItemsArgs(const char* verb, const BenchStore& s) {
+    std::vector<std::string> args = DumpArguments(s);
+    args[0] = verb;
+    if (args[0] == "find") args.insert(args.begin() + 1, kOncePerNote);
+    args.insert(args.end(), {"--collapsed", "--depth", "2"});
+    return args;
+}
+
+void BM_CliFindItems(benchmark::State& state) {
+    const BenchStore& s = Store();
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        std::ostringstream out, err;
+        if (delvane::cli::Run(ItemsArgs("find", s), out, err) != 0) {
+            state.SkipWithError(err.str().c_str());
+            return;
+        }
+        const std::string text = out.str();
+        lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    }
+    state.counters["result_lines"] = static_cast<double>(lines);
+}
+
+void BM_CliDumpItemsThenGrep(benchmark::State& state) {
+    const BenchStore& s = Store();
+    const fs::path dump = s.dir / "items.txt";
+    const std::string grep = "grep -c '" + std::string(kOncePerNote) + "' " + dump.string() + " > /dev/null";
+    for (auto _ : state) {
+        std::ofstream out(dump, std::ios::trunc);
+        std::ostringstream err;
+        if (delvane::cli::Run(ItemsArgs("dump", s), out, err) != 0) {
+            state.SkipWithError(err.str().c_str());
+            return;
+        }
+        out.close();
+        if (std::system(grep.c_str()) != 0) {
+            state.SkipWithError("grep found nothing");
+            return;
+        }
+    }
+    state.counters["dump_MiB"] = static_cast<double>(fs::file_size(dump)) / (1024.0 * 1024.0);
+    fs::remove(dump);
+}
+
 BENCHMARK(BM_PlainSearch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ExpandDocumentsLabelsOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CliDumpDocuments)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SqliteDump)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CliFindItems)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CliDumpItemsThenGrep)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 
