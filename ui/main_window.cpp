@@ -164,8 +164,11 @@ QMenu* MainWindow::ContextMenuFor(CTreeListNode& node) {
     menu->setAttribute(Qt::WA_DeleteOnClose);
     std::vector<CommandId> commands;
     switch (node.GetPopupMenuId()) {
-    case kMenuNode: commands = {CommandId::kExpand, CommandId::kCollapse, CommandId::kWhatsThis}; break;
+    case kMenuNode:
+        commands = {CommandId::kExpand, CommandId::kCollapse, CommandId::kHideAll, CommandId::kWhatsThis};
+        break;
     case kMenuExpandCollapse: commands = {CommandId::kExpand, CommandId::kCollapse}; break;
+    case kMenuPlaceholder: commands = {CommandId::kShowAll}; break;
     default: break;
     }
     CTypedNode* typed = node.AsTypedNode();

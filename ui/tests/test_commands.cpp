@@ -111,8 +111,24 @@ private slots:
         QMenu* menu = program->Frame()->ContextMenuFor(*window->Selected());
         QStringList texts;
         for (QAction* action : menu->actions()) texts << action->text() + (action->isEnabled() ? "" : " (off)");
-        QCOMPARE(texts, (QStringList{"&Expand", "&Collapse (off)", "&What's This?"}));
+        QCOMPARE(texts, (QStringList{"&Expand", "&Collapse (off)", "&Hide All: Local Machine", "&What's This?"}));
         delete menu;
+    }
+
+    void hideAllLeavesAPlaceholderThatShowsItAllAgain() {
+        Walk({"Local"});
+        QVERIFY(window->RunNodeCommand(CommandId::kHideAll));
+        CTreeListNode* placeholder = window->Selected();
+        QVERIFY(placeholder && placeholder->AsPlaceholder());
+        QCOMPARE(QString::fromUtf8(placeholder->GetLabel()), QString("(- Hidden Local Machine -)"));
+        QMenu* menu = program->Frame()->ContextMenuFor(*placeholder);
+        QCOMPARE(menu->actions().size(), 1);
+        QCOMPARE(menu->actions()[0]->text(), QString("&Show All: Local Machine"));
+        menu->actions()[0]->trigger();
+        delete menu;
+        QVERIFY(window->Selected());
+        QCOMPARE(QString::fromUtf8(window->Selected()->GetLabel()), QString("Local"));
+        QCOMPARE(window->List().RowOf(*window->Selected()), 1);
     }
 
     void copyIsOfferedOnlyWithASelection() {
