@@ -96,7 +96,9 @@ TEST_F(CliTest, FindPrintsEachHitsPathAndTheTotal) {
     const std::string note = "Local > mail > Ann Lee > Documents (7) > Kick-off: agenda and launch plan";
     EXPECT_EQ(found.out.substr(0, found.out.find('\n', note.size()) + 1), note + "\t2\n");
     EXPECT_NE(found.out.find(note + " > Subject\t1\n"), std::string::npos) << found.out;
-    EXPECT_TRUE(found.out.ends_with("\nFound 7 occurrences of 'kick-off'\n")) << found.out;
+    // The rich-text body is searched down to its text records.
+    EXPECT_NE(found.out.find(note + " > Body > \"attached are the agenda of the kick-off"), std::string::npos);
+    EXPECT_TRUE(found.out.ends_with("\nFound 8 occurrences of 'kick-off'\n")) << found.out;
 
     args[1] = "KICK-OFF";
     args.push_back("--match-case");
@@ -109,7 +111,7 @@ TEST_F(CliTest, FindPrintsEachHitsPathAndTheTotal) {
     Result json = Run(args);
     ASSERT_EQ(json.status, kExitOk) << json.err;
     const nlohmann::json parsed = nlohmann::json::parse(json.out);
-    EXPECT_EQ(parsed["total"], 7);
+    EXPECT_EQ(parsed["total"], 8);
     EXPECT_EQ(parsed["results"][0]["hits"], 2);
     EXPECT_EQ(parsed["results"][0]["path"].back(), "Kick-off: agenda and launch plan");
 }
