@@ -9,6 +9,7 @@
 #include "items/object_nodes.h"
 #include "items/tests/item_fixtures.h"
 #include "items/tests/value_samples.h"
+#include "tests/fixtures/display_option_sets.h"
 
 namespace delvane::testing {
 namespace {
@@ -20,21 +21,6 @@ std::unique_ptr<std::uint8_t[]> Exact(const std::uint8_t* data, std::size_t leng
     auto block = std::make_unique<std::uint8_t[]>(length);
     std::copy(data, data + length, block.get());
     return block;
-}
-
-std::vector<CInfoOptions> OptionSets() {
-    CInfoOptions everything;
-    everything.showSpareBytes = 1;
-    everything.showConvertFromVarset = 1;
-    everything.showDisplayHighBit = 1;
-    everything.showStringsAsHex = 1;
-    everything.showDateOption = kDateInGmt;
-    CInfoOptions nothing;
-    nothing.showEmptyStrings = 0;
-    nothing.showComments = 0;
-    nothing.showUninterpreted = 0;
-    nothing.showSymbols = 0;
-    return {CInfoOptions{}, everything, nothing};
 }
 
 struct Outcome {
@@ -54,7 +40,7 @@ Outcome Describe(std::uint16_t type, const std::uint8_t* value, std::uint32_t le
 }
 
 TEST_F(ValueRobustness, EveryValueCutAtEveryLength) {
-    const std::vector<CInfoOptions> optionSets = OptionSets();
+    const auto& optionSets = DisplayOptionSets();
     for (const ValueSample& sample : ValueSamples()) {
         for (std::uint32_t length = 0; length <= sample.value.size(); ++length) {
             const auto value = Exact(sample.value.data(), length);
@@ -94,7 +80,7 @@ TEST_F(ValueRobustness, EveryValueCutAtEveryLength) {
 TEST_F(ValueRobustness, RandomValuesOfEveryType) {
     std::vector<std::uint16_t> types;
     for (const ValueSample& sample : ValueSamples()) types.push_back(sample.type);
-    const std::vector<CInfoOptions> optionSets = OptionSets();
+    const auto& optionSets = DisplayOptionSets();
     std::mt19937 random(20260212);
     auto below = [&](std::uint32_t bound) { return static_cast<std::uint32_t>(random() % bound); };
     for (int round = 0; round < 4000; ++round) {

@@ -9,7 +9,7 @@
 #include "corvel/library.h"
 #include "items/item_values.h"
 #include "nodes/string_writer.h"
-#include "tests/fuzz/fuzz_options.h"
+#include "tests/fixtures/display_option_sets.h"
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) { return corvel::InitClientLibrary(); }
 
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < sizeof(std::uint16_t)) return 0;
     const auto type = static_cast<std::uint16_t>(data[0] | data[1] << 8);
     const ByteCursor value(data + 2, size - 2, 2);
-    for (const CInfoOptions& options : fuzz::DisplayOptionSets()) {
+    for (const CInfoOptions& options : testing::DisplayOptionSets()) {
         CStringWriter writer(&options);
         writer.BeginOutput();
         const std::int32_t consumed = DescribeItemValue(writer, "value", type, value);

@@ -8,7 +8,7 @@
 #include "corvel/library.h"
 #include "nodes/string_writer.h"
 #include "richtext/record_factory.h"
-#include "tests/fuzz/fuzz_options.h"
+#include "tests/fixtures/display_option_sets.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         AddItemRecords(stream, {data, size}, kind);
         for (CTreeListNode* child = stream.GetFirstChild(); child; child = child->GetNextSibling()) {
             auto& record = static_cast<VNCdRecord&>(*child);
-            for (const CInfoOptions& options : fuzz::DisplayOptionSets()) {
+            for (const CInfoOptions& options : testing::DisplayOptionSets()) {
                 record.MakeLabel(options);
                 CStringWriter writer(&options);
                 writer.BeginOutput();
