@@ -9,6 +9,7 @@
 #include "app/application.h"
 #include "app/document.h"
 #include "cli/cli_actions.h"
+#include "nodes/described_tree.h"
 #include "nodes/dump.h"
 #include "nodes/find.h"
 #include "nodes/headless.h"
@@ -22,7 +23,7 @@ constexpr const char* kUsage =
     "usage: delvane-cli dump [OPTIONS] [=CLIENTSETTINGS] [PATH]\n"
     "       delvane-cli find TEXT [OPTIONS] [--match-case] [=CLIENTSETTINGS] [PATH]\n"
     "       delvane-cli extract [OPTIONS] [=CLIENTSETTINGS] [PATH] --node LABEL... --to FILE|- [--force]\n"
-    "options: --node LABEL (one per level)  --collapsed  --depth N  --json  --settings FILE\n"
+    "options: --node LABEL (one per level)  --collapsed  --depth N  --json  --tree  --settings FILE\n"
     "         --set SECTION/KEY=VALUE  --select-notes FORMULA [--since TEXT] [--limit N]\n"
     "         [--kinds documents,design,stubs]  --hide TYPES  --placeholders\n"
     "See docs/cli.md.\n";
@@ -30,6 +31,7 @@ constexpr const char* kUsage =
 struct Command {
     std::string verb;
     std::vector<std::string> nodes;
+    bool tree = false;  // dump --json: one object per node
     bool collapsed = false;
     int depth = kNoDepthLimitForDump;
     bool json = false;
@@ -88,6 +90,7 @@ struct Option {
 
 constexpr Option kOptions[] = {
     {"--node", true, [](Command& c, const std::string& v) { c.nodes.push_back(v); }},
+    {"--tree", false, [](Command& c, const std::string&) { c.tree = true; }},
     {"--collapsed", false, [](Command& c, const std::string&) { c.collapsed = true; }},
     {"--depth", true, [](Command& c, const std::string& v) { c.depth = ParseCount("--depth", v); }},
     {"--json", false, [](Command& c, const std::string&) { c.json = true; }},
@@ -150,6 +153,7 @@ void ParseOperand(Command& c, const std::string& arg) {
 void CheckCombination(const Command& c) {
     const bool extract = c.verb == "extract";
     const bool find = c.verb == "find";
+    if (c.tree && (c.verb != "dump" || !c.json)) throw UsageError{"--tree belongs to dump --json"};
     if (!find && c.matchCase) throw UsageError{"--match-case belongs to find"};
     if (extract && c.to.empty()) throw UsageError{"extract wants --to FILE"};
     if (!extract && (!c.to.empty() || c.force)) throw UsageError{"--to and --force belong to extract"};
@@ -281,7 +285,11 @@ int OutputStatus(CTreeListNode& node, CDelvaneDoc& document, std::ostream& out, 
 int Dump(CTreeListNode& node, const Command& c, CDelvaneDoc& document, std::ostream& out, std::ostream& err) {
     const DumpOptions options{.includeCollapsed = c.collapsed, .depthLimit = DepthLimit(node, c, document)};
     bool completed;
-    if (c.json) {
+    if (c.tree) {
+        DescribedNode tree;
+        completed = DescribeTree(node, &document.InfoOptions(), options, tree);
+        out << DescribedTreeJson(tree).dump(2) << '\n';
+    } else if (c.json) {
         CJsonWriter writer(&document.InfoOptions());
         completed = DescribeSubtree(node, writer, options);
         out << writer.Text();

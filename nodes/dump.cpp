@@ -62,35 +62,48 @@ void CDumpWriter::OnEndOutput() {
     FlushOutput();
 }
 
-bool DescribeSubtree(CTreeListNode& node, CInfoWriter& writer, const DumpOptions& options) {
+bool VisitSubtree(CTreeListNode& node, const DumpOptions& options, const SubtreeVisitor& visitor) {
     CWorkingWindow window(kStrDumpingTitle);
     window.SetMessage(kStrDumpedNodes, 0);
-    writer.BeginOutput();
-
     SubtreeWalker walker(
         node, WalkOptions{.reportLeaving = true, .expand = options.includeCollapsed, .depthLimit = options.depthLimit});
-    // Nodes entered and not yet left: their group fields are still open.
-    std::vector<CDocNode*> open;
-    int dumped = 0;
+    int visited = 0;
     bool cancelled = false;
     while (!(cancelled = CheckCancel()) && walker.Next()) {
         CTreeListNode& current = walker.Current();
-        CDocNode* described = current.AsDocNode();
         if (walker.IsEntering()) {
-            if (described) {
-                described->BeginDescribe(writer);
-                described->Describe(writer);
-            }
-            open.push_back(described);
-            ++dumped;
+            visitor.enter(current);
+            ++visited;
         } else {
-            if (described) described->EndDescribe(writer);
-            open.pop_back();
-            window.SetMessage(kStrDumpedNodes, dumped);
+            visitor.leave(current);
+            window.SetMessage(kStrDumpedNodes, visited);
             if (const CNoteNode* note = current.AsNoteNode()) window.CountNode(*note);
         }
     }
-    if (cancelled) {
+    if (cancelled) walker.Stop();
+    return !cancelled;
+}
+
+bool DescribeSubtree(CTreeListNode& node, CInfoWriter& writer, const DumpOptions& options) {
+    writer.BeginOutput();
+    // Nodes entered and not yet left: their group fields are still open.
+    std::vector<CDocNode*> open;
+    const bool completed = VisitSubtree(node, options,
+                                        SubtreeVisitor{.enter =
+                                                           [&](CTreeListNode& current) {
+                                                               CDocNode* described = current.AsDocNode();
+                                                               if (described) {
+                                                                   described->BeginDescribe(writer);
+                                                                   described->Describe(writer);
+                                                               }
+                                                               open.push_back(described);
+                                                           },
+                                                       .leave =
+                                                           [&](CTreeListNode&) {
+                                                               if (open.back()) open.back()->EndDescribe(writer);
+                                                               open.pop_back();
+                                                           }});
+    if (!completed) {
         // Close the groups still open first, so that the file stays well
         // nested and the cancel line is the last thing a reader sees.
         for (auto it = open.rbegin(); it != open.rend(); ++it) {
@@ -99,10 +112,9 @@ bool DescribeSubtree(CTreeListNode& node, CInfoWriter& writer, const DumpOptions
         if (!open.empty()) writer.EndLine();
         writer.WriteText(LoadString(kStrDumpCancelled));
         writer.EndLine();
-        walker.Stop();
     }
     writer.EndOutput();
-    return !cancelled;
+    return completed;
 }
 
 DumpResult DumpSubtree(CTreeListNode& node, std::ostream& out, bool includeCollapsed, const CInfoOptions* options) {

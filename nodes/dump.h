@@ -2,6 +2,7 @@
 // nested, parenthesised plain text.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -51,6 +52,18 @@ struct DumpOptions {
     bool includeCollapsed = false;
     int depthLimit = -1;  // deepest level below the node described; -1 for all
 };
+
+// What a walk does at each node: `enter` when it reaches the node, `leave`
+// after the node's descendants.
+struct SubtreeVisitor {
+    std::function<void(CTreeListNode&)> enter;
+    std::function<void(CTreeListNode&)> leave;
+};
+
+// Walks `node` and its descendants under a working window that counts them.
+// False when the user cancelled: the walk stops there, without leaving the
+// nodes still entered, and the tree is collapsed back as it was.
+bool VisitSubtree(CTreeListNode& node, const DumpOptions& options, const SubtreeVisitor& visitor);
 
 // Describes `node` and its descendants into `writer` (between BeginOutput and
 // EndOutput) under a working window, each node's group field enclosing its

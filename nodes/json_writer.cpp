@@ -165,11 +165,13 @@ void CJsonWriter::OnEndError() {
     if (!state_->resume.empty()) state_->resume.pop_back();
 }
 
-std::string CJsonWriter::Text() const {
+ordered_json CJsonWriter::Json() const {
     ordered_json out = state_->root;
     if (std::string text = Trimmed(state_->outsideText); !text.empty()) AppendTo(out, "text", text);
     if (!out.contains("fields")) out["fields"] = ordered_json::array();
-    return out.dump(2) + "\n";
+    return out;
 }
+
+std::string CJsonWriter::Text() const { return Json().dump(2) + "\n"; }
 
 }  // namespace delvane

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "nodes/info_writer.h"
@@ -23,6 +24,8 @@ public:
     ~CJsonWriter() override;
     // The document written so far, pretty-printed.
     std::string Text() const;
+    // The same document as a value, for callers that nest or compare it.
+    nlohmann::ordered_json Json() const;
 
 protected:
     void PutText(std::string_view text) override;
