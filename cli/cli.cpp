@@ -14,6 +14,7 @@
 #include "nodes/find.h"
 #include "nodes/headless.h"
 #include "nodes/json_writer.h"
+#include "nodes/tree_diff.h"
 #include "nodes/tree_node.h"
 
 namespace delvane::cli {
@@ -23,29 +24,40 @@ constexpr const char* kUsage =
     "usage: delvane-cli dump [OPTIONS] [=CLIENTSETTINGS] [PATH]\n"
     "       delvane-cli find TEXT [OPTIONS] [--match-case] [=CLIENTSETTINGS] [PATH]\n"
     "       delvane-cli extract [OPTIONS] [=CLIENTSETTINGS] [PATH] --node LABEL... --to FILE|- [--force]\n"
+    "       delvane-cli diff [OPTIONS] [=CLIENTSETTINGS] [PATH] [--node LABEL]...\n"
+    "                    --with [=CLIENTSETTINGS] [PATH] [--node LABEL]...\n"
     "options: --node LABEL (one per level)  --collapsed  --depth N  --json  --tree  --settings FILE\n"
     "         --set SECTION/KEY=VALUE  --select-notes FORMULA [--since TEXT] [--limit N]\n"
     "         [--kinds documents,design,stubs]  --hide TYPES  --placeholders\n"
     "See docs/cli.md.\n";
 
+// Where a command looks: the document and the node within it.
+struct Side {
+    std::string clientSettings;
+    std::optional<std::string> path;
+    std::vector<std::string> nodes;
+};
+
 struct Command {
     std::string verb;
-    std::vector<std::string> nodes;
-    bool tree = false;  // dump --json: one object per node
+    Side side;
+    std::optional<Side> with;  // diff: the side to compare with
+    bool tree = false;         // dump --json: one object per node
     bool collapsed = false;
     int depth = kNoDepthLimitForDump;
     bool json = false;
     std::string settings;
     std::vector<SettingOverride> overrides;
     std::optional<SelectionRequest> selection;
-    std::string clientSettings;
-    std::optional<std::string> path;
     std::string to;
     bool force = false;
     std::optional<std::string> text;  // what find looks for
     bool matchCase = false;
     std::optional<std::string> hide;  // type codes, as "Delvane"/"HiddenTypes" holds them
     bool placeholders = false;
+
+    // The side that --node, =CLIENTSETTINGS and PATH go to while parsing.
+    Side& Target() { return with ? *with : side; }
 };
 
 // A usage error: the one line to print.
@@ -89,7 +101,12 @@ struct Option {
 };
 
 constexpr Option kOptions[] = {
-    {"--node", true, [](Command& c, const std::string& v) { c.nodes.push_back(v); }},
+    {"--node", true, [](Command& c, const std::string& v) { c.Target().nodes.push_back(v); }},
+    {"--with", false,
+     [](Command& c, const std::string&) {
+         if (c.with) throw UsageError{"only one --with may be given"};
+         c.with.emplace();
+     }},
     {"--tree", false, [](Command& c, const std::string&) { c.tree = true; }},
     {"--collapsed", false, [](Command& c, const std::string&) { c.collapsed = true; }},
     {"--depth", true, [](Command& c, const std::string& v) { c.depth = ParseCount("--depth", v); }},
@@ -129,6 +146,9 @@ std::size_t ParseOption(Command& c, const std::vector<std::string>& args, std::s
     }
     const Option* option = FindOption(name);
     if (!option) throw UsageError{"unknown option " + name};
+    // After --with only the other side's own operands follow, so that no
+    // option leaves a doubt which side it applies to.
+    if (c.with && name != "--node") throw UsageError{name + " applies to both sides: give it before --with"};
     if (!option->takesValue && value) throw UsageError{name + " takes no value"};
     if (option->takesValue && !value) {
         if (i + 1 >= args.size()) throw UsageError{name + " wants a value"};
@@ -138,21 +158,25 @@ std::size_t ParseOption(Command& c, const std::vector<std::string>& args, std::s
     return i;
 }
 
-void ParseOperand(Command& c, const std::string& arg) {
+void ParseOperand(Side& side, const std::string& arg) {
     if (arg[0] == '=') {
-        if (!c.clientSettings.empty()) throw UsageError{"only one =CLIENTSETTINGS may be given"};
-        c.clientSettings = arg.substr(1);
-        if (c.clientSettings.empty()) throw UsageError{"= wants the client settings file"};
+        if (!side.clientSettings.empty()) throw UsageError{"only one =CLIENTSETTINGS may be given per side"};
+        side.clientSettings = arg.substr(1);
+        if (side.clientSettings.empty()) throw UsageError{"= wants the client settings file"};
         return;
     }
-    if (c.path) throw UsageError{"only one PATH may be given"};
-    c.path = arg;
+    if (side.path) throw UsageError{"only one PATH may be given per side"};
+    side.path = arg;
 }
 
 // Options that belong to one command only.
 void CheckCombination(const Command& c) {
     const bool extract = c.verb == "extract";
     const bool find = c.verb == "find";
+    const bool diff = c.verb == "diff";
+    if (diff != c.with.has_value())
+        throw UsageError{diff ? "diff wants --with and the other side" : "--with belongs to diff"};
+    if (diff && c.selection) throw UsageError{"diff takes no --select-notes"};
     if (c.tree && (c.verb != "dump" || !c.json)) throw UsageError{"--tree belongs to dump --json"};
     if (!find && c.matchCase) throw UsageError{"--match-case belongs to find"};
     if (extract && c.to.empty()) throw UsageError{"extract wants --to FILE"};
@@ -164,7 +188,7 @@ Command Parse(const std::vector<std::string>& args) {
     if (args.empty()) throw UsageError{"no command given"};
     Command c;
     c.verb = args[0];
-    if (c.verb != "dump" && c.verb != "extract" && c.verb != "find")
+    if (c.verb != "dump" && c.verb != "extract" && c.verb != "find" && c.verb != "diff")
         throw UsageError{"unknown command \"" + c.verb + "\""};
     std::size_t first = 1;
     if (c.verb == "find") {
@@ -178,7 +202,7 @@ Command Parse(const std::vector<std::string>& args) {
         if (args[i].rfind("--", 0) == 0)
             i = ParseOption(c, args, i);
         else
-            ParseOperand(c, args[i]);
+            ParseOperand(c.Target(), args[i]);
     }
     CheckCombination(c);
     // The display filter of this run goes in as the settings it comes from.
@@ -359,9 +383,12 @@ int Find(CTreeListNode& node, const Command& c, CDelvaneDoc& document, std::ostr
     return results.Total() > 0 ? kExitOk : kExitNoHits;
 }
 
-int RunCommand(const Command& c, std::ostream& out, std::ostream& err) {
+// Opens `side`'s document, walks to its node (adding the selector asked
+// for) and hands the node to `action`.
+template <class Action>
+int AtNode(const Command& c, const Side& side, std::ostream& err, Action action) {
     InstalledHost installed(err);
-    Application app(ApplicationOptions{c.settings, c.clientSettings, /*readOnlySettings=*/true, c.overrides});
+    Application app(ApplicationOptions{c.settings, side.clientSettings, /*readOnlySettings=*/true, c.overrides});
     std::string error;
     if (!app.Start(&error)) {
         err << "delvane-cli: " << error << '\n';
@@ -369,12 +396,12 @@ int RunCommand(const Command& c, std::ostream& out, std::ostream& err) {
     }
     CDelvaneDoc document(app, std::make_unique<HeadlessTree>());
     document.SetRecordsRecentPlaces(false);  // a headless run changes no settings
-    if (c.path)
-        document.OpenPath(*c.path);
+    if (side.path)
+        document.OpenPath(*side.path);
     else
         document.NewDocument();
 
-    CTreeListNode* node = WalkTo(document, c.nodes, err);
+    CTreeListNode* node = WalkTo(document, side.nodes, err);
     if (!node) return kExitNotFound;
     if (c.selection) {
         std::string message;
@@ -384,9 +411,52 @@ int RunCommand(const Command& c, std::ostream& out, std::ostream& err) {
             return kExitFailed;
         }
     }
-    if (c.verb == "extract") return Extract(*node, c, installed.Host(), err);
-    if (c.verb == "find") return Find(*node, c, document, out, err);
-    return Dump(*node, c, document, out, err);
+    return action(*node, document, installed.Host());
+}
+
+// Describes one side of a diff into `tree`. Each side runs the client
+// library on its own, one after the other, since each may name other client
+// settings.
+int DescribeSide(const Command& c, const Side& side, DescribedNode& tree, std::ostream& err) {
+    return AtNode(c, side, err, [&](CTreeListNode& node, CDelvaneDoc& document, HeadlessHost&) {
+        const DumpOptions options{.includeCollapsed = c.collapsed, .depthLimit = DepthLimit(node, c, document)};
+        const bool completed = DescribeTree(node, &document.InfoOptions(), options, tree);
+        std::string storeFailure;
+        if (!StoresOpen(node, &node == &document.Root(), &storeFailure)) {
+            err << "delvane-cli: " << storeFailure << '\n';
+            return kExitFailed;
+        }
+        return completed ? kExitOk : kExitFailed;
+    });
+}
+
+int Diff(const Command& c, std::ostream& out, std::ostream& err) {
+    DescribedNode left, right;
+    if (int status = DescribeSide(c, c.side, left, err)) return status;
+    // The other side names its client settings only when they differ.
+    Side other = *c.with;
+    if (other.clientSettings.empty()) other.clientSettings = c.side.clientSettings;
+    if (int status = DescribeSide(c, other, right, err)) return status;
+    const std::vector<NodeDifference> differences = DiffTrees(left, right);
+    if (c.json)
+        out << DifferencesJson(differences).dump(2) << '\n';
+    else
+        out << DifferencesText(differences);
+    out.flush();
+    if (!out) {
+        err << "delvane-cli: cannot write the output\n";
+        return kExitFailed;
+    }
+    return differences.empty() ? kExitOk : kExitDifferent;
+}
+
+int RunCommand(const Command& c, std::ostream& out, std::ostream& err) {
+    if (c.verb == "diff") return Diff(c, out, err);
+    return AtNode(c, c.side, err, [&](CTreeListNode& node, CDelvaneDoc& document, HeadlessHost& host) {
+        if (c.verb == "extract") return Extract(node, c, host, err);
+        if (c.verb == "find") return Find(node, c, document, out, err);
+        return Dump(node, c, document, out, err);
+    });
 }
 
 }  // namespace

@@ -11,10 +11,11 @@ namespace delvane::cli {
 
 // Exit statuses.
 constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;    // the settings, the library, a store or a file failed us
-constexpr int kExitNotFound = 2;  // a --node label matched no child (or several)
-constexpr int kExitUsage = 3;     // the command line is wrong
-constexpr int kExitNoHits = 4;    // find found nothing
+constexpr int kExitFailed = 1;     // the settings, the library, a store or a file failed us
+constexpr int kExitDifferent = 1;  // diff found differences
+constexpr int kExitNotFound = 2;   // a --node label matched no child (or several)
+constexpr int kExitUsage = 3;      // the command line is wrong
+constexpr int kExitNoHits = 4;     // find found nothing
 
 // Runs one command line (without the program name).
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

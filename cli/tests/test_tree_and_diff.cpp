@@ -1,4 +1,4 @@
-// dump --json --tree, end to end over stores the test builds and
+// dump --json --tree and diff, end to end over stores the test builds and
 // over the demo data.
 #include <filesystem>
 #include <fstream>
@@ -168,6 +168,107 @@ TEST_F(TreeAndDiff, JsonTreeOfTheDemoData) {
         items += note["children"].size();
     }
     EXPECT_GT(items, 7u);
+}
+
+// Each side has its own document and node path; the right side here is the
+// left store's replica with one value changed, one item added and one note
+// removed.
+TEST_F(TreeAndDiff, DiffListsChangedAddedAndRemovedNodes) {
+    BuildReplica("left.vdb", "Left", {kPlans, kMinutes});
+    TestNote changed = kPlans;
+    changed.items[1].second = "second draft";
+    changed.items.emplace_back("Status", "open");
+    BuildReplica("right.vdb", "Right", {changed});
+    const std::vector<std::string> sides = {"--node", "Local", "--node", "Left",  "--node", "Documents", "--with",
+                                            "--node", "Local", "--node", "Right", "--node", "Documents"};
+    std::vector<std::string> args = {"diff", "--json", "--collapsed"};
+    args.insert(args.end(), sides.begin(), sides.end());
+    Result result = RunOnStores(args);
+    ASSERT_EQ(result.status, kExitDifferent) << result.err;
+    const json diff = json::parse(result.out);
+    EXPECT_EQ(diff["equal"], false);
+    json byChange = json::object();
+    for (const json& difference : diff["differences"])
+        byChange[difference["change"].get<std::string>()].push_back(difference);
+    ASSERT_EQ(byChange["removed"].size(), 1u) << result.out;
+    EXPECT_EQ(byChange["removed"][0]["path"], json({"8: Untitled (stored form)"}));
+    ASSERT_EQ(byChange["added"].size(), 1u) << result.out;
+    EXPECT_EQ(byChange["added"][0]["path"], json({"4: Untitled (stored form)", "Status"}));
+    // The database label differs as well: "Documents (2)" against "(1)".
+    bool bodyChanged = false;
+    for (const json& difference : byChange["changed"]) {
+        if (difference["path"] != json({"4: Untitled (stored form)", "Body"})) continue;
+        bodyChanged = true;
+        const json* value = FieldNamed(difference["fields"], "item/value");
+        ASSERT_NE(value, nullptr) << difference.dump();
+        EXPECT_EQ((*value)["left"], "\"first draft\"");
+        EXPECT_EQ((*value)["right"], "\"second draft\"");
+    }
+    EXPECT_TRUE(bodyChanged) << result.out;
+
+    args.erase(args.begin() + 1);  // the text form
+    Result text = RunOnStores(args);
+    EXPECT_EQ(text.status, kExitDifferent);
+    EXPECT_NE(text.out.find("- 8: Untitled (stored form)\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("+ 4: Untitled (stored form) > Status\n"), std::string::npos) << text.out;
+    const std::size_t body = text.out.find("~ 4: Untitled (stored form) > Body\n");
+    ASSERT_NE(body, std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\n    item/value: \"first draft\" -> \"second draft\"\n", body), std::string::npos)
+        << text.out;
+}
+
+TEST_F(TreeAndDiff, ANoteComparedWithItselfIsEqual) {
+    BuildReplica("left.vdb", "Left", {kPlans, kMinutes});
+    BuildReplica("right.vdb", "Right", {kPlans});
+    const std::vector<std::string> plans = {"--node", "Local",     "--node", "Left",
+                                            "--node", "Documents", "--node", "4: "};
+    std::vector<std::string> args = {"diff", "--collapsed"};
+    args.insert(args.end(), plans.begin(), plans.end());
+    args.push_back("--with");
+    args.insert(args.end(), plans.begin(), plans.end());
+    Result self = RunOnStores(args);
+    EXPECT_EQ(self.status, kExitOk) << self.err;
+    EXPECT_EQ(self.out, "");
+    // The same note in the other replica: equal too.
+    args[args.size() - 5] = "Right";
+    Result replica = RunOnStores(args);
+    EXPECT_EQ(replica.status, kExitOk) << replica.out << replica.err;
+}
+
+// The demo's discussion and its replica on the server: the note both hold
+// has another note ID in each, and pairs all the same.
+TEST_F(TreeAndDiff, DiffPairsTheSameNoteInTwoReplicasOfTheDemo) {
+    Result result =
+        Run({"diff", "--collapsed", "--depth", "1", "--node", "Local", "--node", "Acme Discussion", "--node",
+             "Documents", "--with", "CN=Sales/O=Acme!!discuss.vdb", "--node", "discuss.vdb", "--node", "Documents"},
+            (kDemo / "client.ini").string());
+    ASSERT_EQ(result.status, kExitDifferent) << result.err;
+    const std::string falcon = "Falcon launch: what customers ask first - CN=Ann Lee/OU=Sales/O=Acme\n";
+    EXPECT_NE(result.out.find("\n~ " + falcon), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("+ " + falcon), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\n- Osprey retrospective"), std::string::npos) << "only on the local replica";
+}
+
+TEST_F(TreeAndDiff, DiffCommandLines) {
+    BuildReplica("left.vdb", "Left", {kPlans});
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{"diff", "--node", "Local"}, kExitUsage, "diff wants --with"},
+        {{"dump", "--with", "--node", "Local"}, kExitUsage, "--with belongs to diff"},
+        {{"diff", "--node", "Local", "--with", "--json"}, kExitUsage, "--json applies to both sides"},
+        {{"diff", "--with", "--with"}, kExitUsage, "applies to both sides"},
+        {{"diff", "--node", "Local", "--with", "--node", "Nowhere"}, kExitNotFound, "no node \"Nowhere\""},
+        {{"diff", "--select-notes", "", "--with"}, kExitUsage, "diff takes no --select-notes"},
+    };
+    for (const Case& c : cases) {
+        Result result = RunOnStores(c.args);
+        EXPECT_EQ(result.status, c.status) << c.args.back();
+        EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
+    }
 }
 
 }  // namespace
