@@ -29,7 +29,7 @@ DescribedNode DescribeOne(CTreeListNode& node, const CInfoOptions* options) {
         doc->EndDescribe(writer);
     }
     writer.EndOutput();
-    described.description = writer.Json();
+    described.description = writer.TakeJson();
     return described;
 }
 

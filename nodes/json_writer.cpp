@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace delvane {
@@ -165,13 +166,23 @@ void CJsonWriter::OnEndError() {
     if (!state_->resume.empty()) state_->resume.pop_back();
 }
 
-ordered_json CJsonWriter::Json() const {
-    ordered_json out = state_->root;
+// The root as written, with the free text not yet ended by a line break.
+void CJsonWriter::Complete(ordered_json& out) const {
     if (std::string text = Trimmed(state_->outsideText); !text.empty()) AppendTo(out, "text", text);
     if (!out.contains("fields")) out["fields"] = ordered_json::array();
+}
+
+ordered_json CJsonWriter::TakeJson() {
+    ordered_json out = std::exchange(state_->root, ordered_json::object());
+    Complete(out);
+    state_->outsideText.clear();
     return out;
 }
 
-std::string CJsonWriter::Text() const { return Json().dump(2) + "\n"; }
+std::string CJsonWriter::Text() const {
+    ordered_json out = state_->root;
+    Complete(out);
+    return out.dump(2) + "\n";
+}
 
 }  // namespace delvane

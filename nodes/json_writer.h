@@ -24,8 +24,9 @@ public:
     ~CJsonWriter() override;
     // The document written so far, pretty-printed.
     std::string Text() const;
-    // The same document as a value, for callers that nest or compare it.
-    nlohmann::ordered_json Json() const;
+    // The document written so far as a value, taken out of the writer, for
+    // callers that nest or compare it.
+    nlohmann::ordered_json TakeJson();
 
 protected:
     void PutText(std::string_view text) override;
@@ -42,6 +43,8 @@ protected:
     void OnEndError() override;
 
 private:
+    void Complete(nlohmann::ordered_json& out) const;
+
     struct State;
     std::unique_ptr<State> state_;
 };
