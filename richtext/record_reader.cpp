@@ -16,6 +16,26 @@ void RecordReader::Dword(const char* name) {
     if (const auto value = Take<std::uint32_t>()) writer_.AddDwordField(name, *value);
 }
 
+void RecordReader::Unsigned(const char* name) {
+    if (const auto value = Take<std::uint32_t>()) writer_.AddUnsignedField(name, *value);
+}
+
+void RecordReader::Colour(const char* name) {
+    if (const auto value = Take<std::uint16_t>()) writer_.AddColourField(name, *value);
+}
+
+void RecordReader::ColourValue(const char* name) {
+    if (const auto value = Take<delvane::ColourValue>()) writer_.AddColourValueField(name, *value);
+}
+
+void RecordReader::Rgb(const char* name) {
+    if (const auto value = Take<std::uint32_t>()) writer_.AddRgbField(name, *value);
+}
+
+void RecordReader::RectSize(const char* name, bool inTwips) {
+    if (const auto value = Take<delvane::RectSize>()) writer_.AddRectSizeField(name, *value, inTwips);
+}
+
 void RecordReader::Twips(const char* name) { Measure<std::uint16_t>(name, kStrUnitTwips); }
 
 void RecordReader::FontId(const char* name) {

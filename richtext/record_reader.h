@@ -58,6 +58,14 @@ public:
         if (const auto value = Take<T>()) writer_.AddMeasureField(name, *value, unit);
     }
     void Dword(const char* name);
+    void Unsigned(const char* name);  // a DWORD
+    // A colour index (WORD), a stored colour value (flags and components), an
+    // RGB DWORD.
+    void Colour(const char* name);
+    void ColourValue(const char* name);
+    void Rgb(const char* name);
+    // Width and height (two WORDs), in twips or in pixels.
+    void RectSize(const char* name, bool inTwips);
     // An unsigned 16-bit measure in twips.
     void Twips(const char* name);
     void FontId(const char* name);

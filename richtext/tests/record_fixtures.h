@@ -3,6 +3,7 @@
 // (the sanitizer preset catches a read past its end).
 #pragma once
 
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,49 @@ private:
 // The dump of one record's info, as the info pane and a dump show it.
 inline std::string RecordDump(VNCdRecord& record, const CInfoOptions& options = {}) {
     return DescribedText(record, &options);
+}
+
+// One record built in a stream of `kind`, with the label and the fields it
+// must show.
+struct RecordCase {
+    const char* what;
+    corvel::Bytes stream;
+    std::string label;
+    std::string dump;  // after the record-type, position and length lines
+};
+
+// The dump without its opening lines (record type, position, length).
+inline std::string RecordFields(VNCdRecord& record) {
+    const std::string dump = RecordDump(record);
+    std::size_t at = dump.find("(length ");
+    at = dump.find('\n', at);
+    return at == std::string::npos ? "" : dump.substr(at + 1);
+}
+
+inline void ExpectLabelsAndFields(const std::vector<RecordCase>& cases, std::uint16_t kind = 1) {
+    for (const RecordCase& c : cases) {
+        WalkedStream stream(c.stream, kind);
+        ASSERT_GE(stream.GetChildCount(), 1u) << c.what;
+        VNCdRecord& record = stream.Record(0);
+        EXPECT_EQ(record.GetLabel(), c.label) << c.what;
+        EXPECT_EQ(RecordFields(record), c.dump) << c.what;
+    }
+}
+
+// Every record cut at every length, its header length kept: each read stays
+// inside the bytes that are there (the sanitizer preset checks), and a cut
+// record says that its buffer ended.
+inline void ExpectEveryCutReported(const std::vector<RecordCase>& cases, std::uint16_t kind = 1) {
+    for (const RecordCase& c : cases) {
+        for (std::size_t cut = 3; cut < c.stream.size(); ++cut) {
+            WalkedStream stream(corvel::Bytes(c.stream.begin(), c.stream.begin() + static_cast<long>(cut)), kind);
+            ASSERT_GE(stream.GetChildCount(), 1u);
+            const std::string dump = RecordDump(stream.Record(0));
+            if (cut >= 8 && cut < c.stream.size() - 1) {
+                EXPECT_NE(dump.find("*** Length is too long"), std::string::npos) << c.what << " cut to " << cut;
+            }
+        }
+    }
 }
 
 }  // namespace delvane::testing

@@ -15,21 +15,6 @@ corvel::Bytes PabDefinition(std::uint16_t tabs, std::uint32_t tabTypes) {
     return records.U16(0x0402).U32(tabTypes).U16(0x8001).Build();
 }
 
-struct RecordCase {
-    const char* what;
-    corvel::Bytes stream;
-    std::string label;
-    std::string dump;  // after the record-type, position and length lines
-};
-
-// The dump without its opening lines (record type, position, length).
-std::string Fields(VNCdRecord& record) {
-    const std::string dump = RecordDump(record);
-    std::size_t at = dump.find("(length ");
-    at = dump.find('\n', at);
-    return at == std::string::npos ? "" : dump.substr(at + 1);
-}
-
 std::vector<RecordCase> Cases() {
     return {
         {"paragraph", Records(1).Add(0x0081).Build(), "Paragraph", ""},
@@ -177,31 +162,9 @@ std::vector<RecordCase> Cases() {
     };
 }
 
-TEST(TextRecords, LabelsAndFields) {
-    for (const RecordCase& c : Cases()) {
-        WalkedStream stream(c.stream, 1);
-        ASSERT_GE(stream.GetChildCount(), 1u) << c.what;
-        VNCdRecord& record = stream.Record(0);
-        EXPECT_EQ(record.GetLabel(), c.label) << c.what;
-        EXPECT_EQ(Fields(record), c.dump) << c.what;
-    }
-}
+TEST(TextRecords, LabelsAndFields) { ExpectLabelsAndFields(Cases()); }
 
-// Every record cut at every length, its header length kept: each read stays
-// inside the bytes that are there (the sanitizer preset checks), and a cut
-// record says that its buffer ended.
-TEST(TextRecords, EveryRecordCutAtEveryLength) {
-    for (const RecordCase& c : Cases()) {
-        for (std::size_t cut = 3; cut < c.stream.size(); ++cut) {
-            WalkedStream stream(corvel::Bytes(c.stream.begin(), c.stream.begin() + static_cast<long>(cut)), 1);
-            ASSERT_GE(stream.GetChildCount(), 1u);
-            const std::string dump = RecordDump(stream.Record(0));
-            if (cut >= 8 && cut < c.stream.size() - 1) {
-                EXPECT_NE(dump.find("*** Length is too long"), std::string::npos) << c.what << " cut to " << cut;
-            }
-        }
-    }
-}
+TEST(TextRecords, EveryRecordCutAtEveryLength) { ExpectEveryCutReported(Cases()); }
 
 }  // namespace
 }  // namespace delvane::testing
