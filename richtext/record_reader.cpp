@@ -94,6 +94,10 @@ void RecordReader::TextOrFormula(const char* name, bool isFormula, std::size_t w
     }
 }
 
+std::uint8_t RecordReader::U8At(std::size_t offset) {
+    return offset + sizeof(std::uint8_t) <= end_ ? lookahead_.At<std::uint8_t>(offset) : 0;
+}
+
 std::uint16_t RecordReader::U16At(std::size_t offset) {
     return offset + sizeof(std::uint16_t) <= end_ ? lookahead_.U16At(offset) : 0;
 }

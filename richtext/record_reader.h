@@ -85,6 +85,7 @@ public:
 
     // For fields at a known offset of the record (lengths and counts read
     // ahead), without moving; 0 when it is not there.
+    std::uint8_t U8At(std::size_t offset);
     std::uint16_t U16At(std::size_t offset);
     std::uint32_t U32At(std::size_t offset);
 

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <span>
 
+#include "richtext/graphic_records.h"
 #include "richtext/table_records.h"
 #include "richtext/text_records.h"
 
@@ -348,7 +349,8 @@ bool IsDecodedInEveryBuffer(std::uint16_t signature) {
 
 const RecordDecoder* FindRichTextDecoder(std::uint16_t signature) {
     // One table per family of records.
-    for (std::span<const RecordDecoder> family : {TextRecordDecoders(), TableRecordDecoders()}) {
+    for (std::span<const RecordDecoder> family :
+         {TextRecordDecoders(), TableRecordDecoders(), GraphicRecordDecoders()}) {
         for (const RecordDecoder& decoder : family) {
             if (decoder.signature == signature) return &decoder;
         }
