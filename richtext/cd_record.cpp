@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "base/byte_cursor.h"
+#include "context/error_node.h"
+#include "corvel/status.h"
 #include "nodes/string_writer.h"
 #include "nodes/tree.h"
+#include "richtext/record_factory.h"
 #include "richtext/record_reader.h"
 
 namespace delvane {
@@ -36,6 +39,8 @@ VNCdRecord::VNCdRecord(const RecordSpan& record, const RecordFamily& family, con
       decoder_(kind && kind->fixedSize != 0 ? decoder : nullptr) {
     SetGroupName("cd-record");
     SetIcon(kBareIcon);
+    // Nested actions stay in stream order.
+    SetFlags(kNodeSortedChildren, false);
 }
 
 VNRichTextRecord::VNRichTextRecord(const RecordSpan& record, const RecordKind* kind)
@@ -55,6 +60,13 @@ std::uint32_t VNCdRecord::FixedSize() const { return decoder_ ? kind_->fixedSize
 
 void VNCdRecord::MakeLabel(const CInfoOptions& options) {
     SetIcon(kind_ ? kind_->icon : kBareIcon);
+    actions_.reset();
+    if (decoder_ && decoder_->actions) {
+        if (const std::optional<ByteRange> actions = decoder_->actions(ByteCursor(data_))) {
+            const std::size_t start = std::min(actions->offset, data_.size());
+            actions_ = data_.subspan(start, std::min(actions->length, data_.size() - start));
+        }
+    }
     if (decoder_ && decoder_->makeLabel) {
         SetLabel(decoder_->makeLabel(ByteCursor(data_)));
     } else if (kind_ && kind_->label) {
@@ -66,6 +78,15 @@ void VNCdRecord::MakeLabel(const CInfoOptions& options) {
         name.EndOutput();
         SetLabel(name.Text());
     }
+}
+
+void VNCdRecord::AddChildren() {
+    if (!actions_) return;
+    // Action records have no classes here; they are shown as bare records.
+    static const RecordFactory kActionRecords;
+    RecordWalkContext walk{0, 0, static_cast<std::uint32_t>(actions_->size()), this, &kActionRecords};
+    const corvel::STATUS status = WalkRecords(*actions_, CallbackEnumCompositeBuffer, &walk);
+    if (status != 0 && status != corvel::ERR_CANCELLED) AddDocChild(MakeErrorNode(status, kStrNone));
 }
 
 void VNCdRecord::OnUpdateHint(std::uint32_t hint) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -41,8 +42,14 @@ public:
     // base), and the buffer's length from that base.
     void SetPosition(std::int32_t index, std::int32_t offset, std::uint32_t bufferLength);
 
-    // Label and icon, named with `options` (symbols shown or not).
+    // Label and icon, named with `options` (symbols shown or not); and the
+    // nested actions, when the record holds them.
     void MakeLabel(const CInfoOptions& options);
+
+    // A record that holds actions expands into them: one child per action
+    // record.
+    bool IsExpandable() const override { return actions_.has_value(); }
+    void AddChildren() override;
 
     void Describe(CInfoWriter& writer) override;
     std::uint32_t GetHelpContext() const override;
@@ -58,6 +65,8 @@ private:
     std::uint32_t FixedSize() const;
 
     std::span<const std::uint8_t> data_;
+    // Within `data_`: a nested stream never reaches past its record.
+    std::optional<std::span<const std::uint8_t>> actions_;
     RecordHeader header_;
     RecordFamily family_;
     const RecordKind* kind_;

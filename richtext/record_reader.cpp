@@ -56,6 +56,25 @@ void RecordReader::SpareBytes(const char* name, std::size_t size) {
     writer_.At(cursor_.LastRange()).AddSpareBytesField(name, bytes.data(), bytes.size());
 }
 
+void RecordReader::Guid(const char* name) {
+    if (Consumed() + 16 > end_) {
+        cursor_.Skip(16);
+        return;
+    }
+    writer_.BeginField(name);
+    Dword("data1");
+    if (const auto data2 = Take<std::uint16_t>()) writer_.AddWordField("data2", *data2);
+    if (const auto data3 = Take<std::uint16_t>()) writer_.AddWordField("data3", *data3);
+    const std::span<const std::uint8_t> data4 = cursor_.TakeBytes(8);
+    writer_.At(cursor_.LastRange()).BeginField("data4");
+    for (std::size_t i = 0; i < data4.size(); ++i) {
+        if (i > 0) writer_.Space();
+        writer_.WriteHexByte(data4[i]);
+    }
+    writer_.EndField();
+    writer_.EndField();
+}
+
 std::span<const std::uint8_t> RecordReader::TakeBytes(std::size_t wanted) {
     const std::size_t available = Available();
     std::size_t count = wanted;

@@ -72,6 +72,11 @@ public:
     // `size` bytes holding a NUL-terminated text, written quoted.
     void FixedText(const char* name, std::size_t size);
     void SpareBytes(const char* name, std::size_t size);
+    // A 16-byte class identifier: "data1" (DWORD), "data2" and "data3"
+    // (WORDs), "data4" (eight bytes).
+    void Guid(const char* name);
+    // Moves to the next even offset of the record.
+    void AlignEven() { Skip(Consumed() % 2); }
 
     // ---- Variable parts -----------------------------------------------------------
     // Up to `wanted` bytes (kRest: all the rest of the record). When the record

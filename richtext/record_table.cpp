@@ -6,6 +6,7 @@
 #include <span>
 
 #include "richtext/graphic_records.h"
+#include "richtext/hotspot_records.h"
 #include "richtext/table_records.h"
 #include "richtext/text_records.h"
 
@@ -350,7 +351,7 @@ bool IsDecodedInEveryBuffer(std::uint16_t signature) {
 const RecordDecoder* FindRichTextDecoder(std::uint16_t signature) {
     // One table per family of records.
     for (std::span<const RecordDecoder> family :
-         {TextRecordDecoders(), TableRecordDecoders(), GraphicRecordDecoders()}) {
+         {TextRecordDecoders(), TableRecordDecoders(), GraphicRecordDecoders(), HotspotRecordDecoders()}) {
         for (const RecordDecoder& decoder : family) {
             if (decoder.signature == signature) return &decoder;
         }

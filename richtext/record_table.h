@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "nodes/info_writer.h"
@@ -20,10 +21,14 @@ constexpr NodeIcon RecordStripC(std::uint16_t index) { return NodeIcon{193, 194,
 // How the records of one type are labelled and read. The label maker gets
 // the record's bytes (as far as they are there) and answers the label in
 // UTF-8; the decoder reads the fields after the header.
+// A record that holds a nested stream of compiled actions names where it
+// lies in the record (offset from the record's first byte, length); null
+// when it holds none.
 struct RecordDecoder {
     std::uint16_t signature;
     std::string (*makeLabel)(ByteCursor record);  // null: the table's label
     void (*decode)(RecordReader& reader);
+    std::optional<ByteRange> (*actions)(ByteCursor record);  // null: never holds actions
 };
 
 struct RecordKind {

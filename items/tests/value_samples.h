@@ -11,6 +11,7 @@
 #include "corvel/structured_values.h"
 #include "corvel/tests/store_fixture.h"
 #include "items/item_values.h"
+#include "tests/fixtures/compiled_formula.h"
 
 namespace delvane::testing {
 
@@ -83,20 +84,6 @@ inline Bytes OtherDescriptor(std::uint16_t objectType, std::uint32_t objectId) {
     Bytes bytes;
     PutU16(bytes, objectType);
     PutU32(bytes, objectId);
-    return bytes;
-}
-
-inline Bytes CompiledFormula(const char* source) {
-    corvel::FORMULAHANDLE handle = 0;
-    std::uint16_t length = 0;
-    Bytes bytes;
-    if (corvel::CompileFormula(source, static_cast<std::uint16_t>(std::strlen(source)), &handle, &length, nullptr,
-                               nullptr, nullptr) != 0)
-        return bytes;
-    const auto* p = static_cast<const std::uint8_t*>(corvel::LockMemHandle(handle));
-    bytes.assign(p, p + length);
-    corvel::UnlockMemHandle(handle);
-    corvel::FreeMemHandle(handle);
     return bytes;
 }
 
