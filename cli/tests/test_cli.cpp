@@ -86,6 +86,28 @@ TEST_F(CliTest, CollapsedDataAndDepth) {
     EXPECT_NE(items.out.find("(item \"Subject\""), std::string::npos);
 }
 
+// The demo form's body holds a table, a picture, buttons in hotspots, an
+// action bar, an action and an event: every record decodes whole, and the
+// nested actions of the hotspot and the event are among its children.
+TEST_F(CliTest, FormRecordsDecodeWhole) {
+    Result body = Run({"dump", "--node", "Local", "--node", "Acme Disc", "--node", "Design Elements", "--node",
+                       "*Main Topic", "--node", "$Body", "--collapsed", "--depth", "2"});
+    ASSERT_EQ(body.status, kExitOk) << body.err;
+    for (const char* type :
+         {"TableBegin", "TableCell", "TableEnd", "Graphic", "BitmapHeader", "ColorTable", "BitmapSegment",
+          "HotspotBegin", "Button", "HotspotEnd", "ActionBar", "Action)", "Event"}) {
+        EXPECT_NE(body.out.find(std::string("(record-type ") + type), std::string::npos) << type;
+    }
+    EXPECT_EQ(body.out.find("remaining-data"), std::string::npos);
+    EXPECT_EQ(body.out.find("***"), std::string::npos);
+    std::size_t nested = 0;
+    for (std::size_t at = body.out.find("(record-type 0x88)"); at != std::string::npos;
+         at = body.out.find("(record-type 0x88)", at + 1)) {
+        ++nested;
+    }
+    EXPECT_EQ(nested, 2u);
+}
+
 TEST_F(CliTest, FindPrintsEachHitsPathAndTheTotal) {
     const std::vector<std::string> documents = {"--node", "Local",   "--node", "mail",
                                                 "--node", "Ann Lee", "--node", "Documents"};

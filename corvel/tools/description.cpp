@@ -548,9 +548,10 @@ private:
 
     // One field of a record's body: {"u8" | "u16" | "u32": number},
     // {"text": text}, {"fixed": text, "size": bytes}, {"zeros": count} or
-    // {"hex": bytes} or {"formula": source, compiled}.
+    // {"hex": bytes} or {"formula": source, compiled}; "name" names the field
+    // for the reader of the description and is not stored.
     void AddRecordField(Records& records, const Node& f) {
-        f.ExpectObject({"u8", "u16", "u32", "text", "fixed", "size", "zeros", "hex", "formula"});
+        f.ExpectObject({"u8", "u16", "u32", "text", "fixed", "size", "zeros", "hex", "formula", "name"});
         if (auto v = f.Find("u8")) {
             records.U8(static_cast<std::uint8_t>(v->Unsigned(0xFF)));
         } else if (auto v16 = f.Find("u16")) {
