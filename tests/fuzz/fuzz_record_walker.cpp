@@ -1,7 +1,8 @@
 // The record walker with every factory: the input is a stored value (type
 // word first), walked as rich text, as a navigator layout and as a stream
 // without classes; every record is labelled and described with the display
-// options at both ends.
+// options at both ends, and records that hold nested actions are expanded
+// into them, which are described in turn.
 #include <cstddef>
 #include <cstdint>
 
@@ -20,6 +21,24 @@ public:
     Stream() { SetFlags(kNodeSortedChildren, false); }
 };
 
+// Labels and describes each child of `parent`, and the actions of each.
+void DescribeRecords(CNoteNode& parent) {
+    for (CTreeListNode* child = parent.GetFirstChild(); child; child = child->GetNextSibling()) {
+        auto& record = static_cast<VNCdRecord&>(*child);
+        for (const CInfoOptions& options : testing::DisplayOptionSets()) {
+            record.MakeLabel(options);
+            CStringWriter writer(&options);
+            writer.BeginOutput();
+            record.Describe(writer);
+            writer.EndOutput();
+        }
+        if (record.IsExpandable()) {
+            record.AddChildren();
+            DescribeRecords(record);
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) { return corvel::InitClientLibrary(); }
@@ -29,16 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::uint16_t kind : {kRecordBufferRichText, kRecordBufferNavigator, std::uint16_t{15}}) {
         Stream stream;
         AddItemRecords(stream, {data, size}, kind);
-        for (CTreeListNode* child = stream.GetFirstChild(); child; child = child->GetNextSibling()) {
-            auto& record = static_cast<VNCdRecord&>(*child);
-            for (const CInfoOptions& options : testing::DisplayOptionSets()) {
-                record.MakeLabel(options);
-                CStringWriter writer(&options);
-                writer.BeginOutput();
-                record.Describe(writer);
-                writer.EndOutput();
-            }
-        }
+        DescribeRecords(stream);
     }
     return 0;
 }
