@@ -45,6 +45,18 @@ corvel::Bytes Segment(std::uint16_t type, std::uint16_t dataSize) {
     return Long(records, type).U16(dataSize).U16(4).Data({1, 2, 3, 4}).Build();
 }
 
+// The crop fields of the graphic records, between their sizes and versions.
+const std::string kGraphicCropFields =
+    "    (crop-size \n"
+    "        (width 1440)    ; twips (1.0000 inches)\n"
+    "        (height 720))    ; twips (0.5000 inches)\n"
+    "    (crop-offset \n"
+    "        (left 0)    ; twips (0.0000 inches)\n"
+    "        (top 0)    ; twips (0.0000 inches)\n"
+    "        (right 0)    ; twips (0.0000 inches)\n"
+    "        (bottom 0))    ; twips (0.0000 inches)\n"
+    "    (f-resize 0)\n";
+
 std::vector<RecordCase> Cases() {
     Records bitmapHeader(1);
     Long(bitmapHeader, 0x0095).U16(1440).U16(720).U16(1440).U16(720).U16(0x1).Zeros(6);
@@ -67,33 +79,17 @@ std::vector<RecordCase> Cases() {
         {"graphic of version 1", Graphic(1, 0x1), "Graphic",
          "    (dest-size \n"
          "        (width 1440)    ; twips (1.0000 inches)\n"
-         "        (height 720))    ; twips (0.5000 inches)\n"
-         "    (crop-size \n"
-         "        (width 1440)    ; twips (1.0000 inches)\n"
-         "        (height 720))    ; twips (0.5000 inches)\n"
-         "    (crop-offset \n"
-         "        (left 0)    ; twips (0.0000 inches)\n"
-         "        (top 0)    ; twips (0.0000 inches)\n"
-         "        (right 0)    ; twips (0.0000 inches)\n"
-         "        (bottom 0))    ; twips (0.0000 inches)\n"
-         "    (f-resize 0)\n"
-         "    (version 1)\n"
-         "    (flags DestsizeIsPixels))    ; ignored\n"},
+         "        (height 720))    ; twips (0.5000 inches)\n" +
+             kGraphicCropFields +
+             "    (version 1)\n"
+             "    (flags DestsizeIsPixels))    ; ignored\n"},
         {"graphic of version 2 sized in pixels", Graphic(2, 0x1), "Graphic",
          "    (dest-size \n"
          "        (width 1440)    ; pixels\n"
-         "        (height 720))    ; pixels\n"
-         "    (crop-size \n"
-         "        (width 1440)    ; twips (1.0000 inches)\n"
-         "        (height 720))    ; twips (0.5000 inches)\n"
-         "    (crop-offset \n"
-         "        (left 0)    ; twips (0.0000 inches)\n"
-         "        (top 0)    ; twips (0.0000 inches)\n"
-         "        (right 0)    ; twips (0.0000 inches)\n"
-         "        (bottom 0))    ; twips (0.0000 inches)\n"
-         "    (f-resize 0)\n"
-         "    (version 2)\n"
-         "    (flags DestsizeIsPixels))\n"},
+         "        (height 720))    ; pixels\n" +
+             kGraphicCropFields +
+             "    (version 2)\n"
+             "    (flags DestsizeIsPixels))\n"},
         {"bitmap header", bitmapHeader.Build(), "Bitmap Header",
          "    (dest \n"
          "        (width 1440)    ; twips (1.0000 inches)\n"

@@ -104,6 +104,19 @@ corvel::Bytes DocAutoLaunch(std::uint32_t objectType) {
         .Build();
 }
 
+// The fields of the auto-launch records after their object type.
+const std::string kAutoLaunchFields =
+    "    (hide-when-flags OpenCreate OpenRead)\n"
+    "    (launch-when-flags Edit)\n"
+    "    (ole-flags EditInPlace)\n"
+    "    (copy-to-field-flags Named)\n"
+    "    (ole-obj-class \n"
+    "        (data1 0x00020906)\n"
+    "        (data2 0x0000)\n"
+    "        (data3 0x0000)\n"
+    "        (data4 0xC0 0x00 0x00 0x00 0x00 0x00 0x00 0x46))\n"
+    "    (field-name \"Body\"))\n";
+
 std::vector<RecordCase> Cases() {
     const corvel::Bytes formula = CompiledFormula("Subject");
     return {
@@ -331,30 +344,9 @@ std::vector<RecordCase> Cases() {
          "        ; *** Record wants too much data (498 bytes too many) - truncated\n"
          "    (signature 01 02     ; 000 ..\n"
          "        ))\n"},
-        {"auto-launch of nothing", DocAutoLaunch(0), "Doc Auto Launch",
-         "    (object-type None)\n"
-         "    (hide-when-flags OpenCreate OpenRead)\n"
-         "    (launch-when-flags Edit)\n"
-         "    (ole-flags EditInPlace)\n"
-         "    (copy-to-field-flags Named)\n"
-         "    (ole-obj-class \n"
-         "        (data1 0x00020906)\n"
-         "        (data2 0x0000)\n"
-         "        (data3 0x0000)\n"
-         "        (data4 0xC0 0x00 0x00 0x00 0x00 0x00 0x00 0x46))\n"
-         "    (field-name \"Body\"))\n"},
+        {"auto-launch of nothing", DocAutoLaunch(0), "Doc Auto Launch", "    (object-type None)\n" + kAutoLaunchFields},
         {"auto-launch of an OLE object by link", DocAutoLaunch(0x6), "Doc Auto Launch",
-         "    (object-type OleObj Doclink)\n"
-         "    (hide-when-flags OpenCreate OpenRead)\n"
-         "    (launch-when-flags Edit)\n"
-         "    (ole-flags EditInPlace)\n"
-         "    (copy-to-field-flags Named)\n"
-         "    (ole-obj-class \n"
-         "        (data1 0x00020906)\n"
-         "        (data2 0x0000)\n"
-         "        (data3 0x0000)\n"
-         "        (data4 0xC0 0x00 0x00 0x00 0x00 0x00 0x00 0x46))\n"
-         "    (field-name \"Body\"))\n"},
+         "    (object-type OleObj Doclink)\n" + kAutoLaunchFields},
     };
 }
 

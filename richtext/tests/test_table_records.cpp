@@ -66,6 +66,24 @@ const char* const kCellFields =
     "    (column-span 2)\n"
     "    (background-color Green))\n";
 
+// The fixed fields of the pre-table records, before their three texts.
+const std::string kPreTableFields =
+    "    (flags AutoCellWidth FieldDriven ShowTabsOnLeft)\n"
+    "    (rows 3)\n"
+    "    (columns 4)\n"
+    "    (column-sizing-bits-1 0x00000005)\n"
+    "    (column-sizing-bits-2 0x00000000)\n"
+    "    (viewer-type Tabs)\n"
+    "    (min-row-height 288)    ; twips (0.2000 inches)\n"
+    "    (style-color-1 0x00FF0000)\n"
+    "    (style-color-2 0x000000FF)\n"
+    "    (inner-border-color \n"
+    "        (flags IsRgb)\n"
+    "        (component1 10)    ; red\n"
+    "        (component2 20)    ; green\n"
+    "        (component3 30)    ; blue\n"
+    "        (component4 0))    ; unused\n";
+
 std::vector<RecordCase> Cases() {
     return {
         {"table begin", Records(1).Add(0x00A3).U16(1440).U16(72).U16(72).U16(0).U16(0).U16(0x9001).Build(),
@@ -89,63 +107,18 @@ std::vector<RecordCase> Cases() {
         {"table end", Records(1).Add(0x00A5).Zeros(4).Build(), "Table End", ""},
         {"nested table end", Records(1).Add(0x00D1).Zeros(4).Build(), "Nested Table End", ""},
         {"pre-table begin", PreTableBegin(4, "Tabs"), "Pre-Table Begin",
-         "    (flags AutoCellWidth FieldDriven ShowTabsOnLeft)\n"
-         "    (rows 3)\n"
-         "    (columns 4)\n"
-         "    (column-sizing-bits-1 0x00000005)\n"
-         "    (column-sizing-bits-2 0x00000000)\n"
-         "    (viewer-type Tabs)\n"
-         "    (min-row-height 288)    ; twips (0.2000 inches)\n"
-         "    (style-color-1 0x00FF0000)\n"
-         "    (style-color-2 0x000000FF)\n"
-         "    (inner-border-color \n"
-         "        (flags IsRgb)\n"
-         "        (component1 10)    ; red\n"
-         "        (component2 20)    ; green\n"
-         "        (component3 30)    ; blue\n"
-         "        (component4 0))    ; unused\n"
-         "    (name \"Tabs\")\n"
-         "    (image-packet \"\")\n"
-         "    (row-label-data \"\"))\n"},
+         kPreTableFields + "    (name \"Tabs\")\n"
+                           "    (image-packet \"\")\n"
+                           "    (row-label-data \"\"))\n"},
         {"pre-table begin without strings", PreTableBegin(0, ""), "Pre-Table Begin",
-         "    (flags AutoCellWidth FieldDriven ShowTabsOnLeft)\n"
-         "    (rows 3)\n"
-         "    (columns 4)\n"
-         "    (column-sizing-bits-1 0x00000005)\n"
-         "    (column-sizing-bits-2 0x00000000)\n"
-         "    (viewer-type Tabs)\n"
-         "    (min-row-height 288)    ; twips (0.2000 inches)\n"
-         "    (style-color-1 0x00FF0000)\n"
-         "    (style-color-2 0x000000FF)\n"
-         "    (inner-border-color \n"
-         "        (flags IsRgb)\n"
-         "        (component1 10)    ; red\n"
-         "        (component2 20)    ; green\n"
-         "        (component3 30)    ; blue\n"
-         "        (component4 0))    ; unused\n"
-         "    (name \"\")\n"
-         "    (image-packet \"\")\n"
-         "    (row-label-data \"\"))\n"},
+         kPreTableFields + "    (name \"\")\n"
+                           "    (image-packet \"\")\n"
+                           "    (row-label-data \"\"))\n"},
         {"pre-table begin with a name past its end", PreTableBegin(9, "Tabs"), "Pre-Table Begin",
-         "    (flags AutoCellWidth FieldDriven ShowTabsOnLeft)\n"
-         "    (rows 3)\n"
-         "    (columns 4)\n"
-         "    (column-sizing-bits-1 0x00000005)\n"
-         "    (column-sizing-bits-2 0x00000000)\n"
-         "    (viewer-type Tabs)\n"
-         "    (min-row-height 288)    ; twips (0.2000 inches)\n"
-         "    (style-color-1 0x00FF0000)\n"
-         "    (style-color-2 0x000000FF)\n"
-         "    (inner-border-color \n"
-         "        (flags IsRgb)\n"
-         "        (component1 10)    ; red\n"
-         "        (component2 20)    ; green\n"
-         "        (component3 30)    ; blue\n"
-         "        (component4 0))    ; unused\n"
-         "        ; *** Record wants too much data (5 bytes too many) - truncated\n"
-         "    (name \"Tabs\")\n"
-         "    (image-packet \"\")\n"
-         "    (row-label-data \"\"))\n"},
+         kPreTableFields + "        ; *** Record wants too much data (5 bytes too many) - truncated\n"
+                           "    (name \"Tabs\")\n"
+                           "    (image-packet \"\")\n"
+                           "    (row-label-data \"\"))\n"},
         {"row height", Records(1).Add(0x00E2).U16(360).Build(), "Table Row Height",
          "    (row-height 360))    ; twips (0.2500 inches)\n"},
         {"table label", Records(1).Add(0xFFE3).Fixed("Sales", 128).Zeros(6).U16(0x2).Build(), "Table Label  -  Sales",
