@@ -299,6 +299,11 @@ enum StringId : std::uint16_t {
     kStrPromptTile = 4459,
     kStrPromptFind = 4460,
     kStrPromptOptions = 4461,
+    kStrPromptHideAll = 4462,
+    kStrPromptShowAll = 4463,
+    kStrPromptShowAllData = 4464,
+    kStrPromptPlaceholders = 4465,
+    kStrPromptSaveOptions = 4466,
 
     // Menu texts, numbered like their commands. A text with "|" holds the
     // form with a type name before it and the form without one after it.

@@ -27,6 +27,15 @@ namespace {
 
 QKeySequence Keypad(Qt::Key key) { return QKeySequence(Qt::KeypadModifier | key); }
 
+// A command's menu entry as its handler describes it; without a handler
+// (no window, or a node that has no such command) the entry is disabled and
+// shows the command's text without a type name.
+void ShowCommandState(QAction& action, CommandId command, const std::optional<CommandState>& state) {
+    action.setEnabled(state && state->enabled);
+    action.setText(MenuLabel(state ? state->text : MenuText(command)));
+    if (action.isCheckable()) action.setChecked(state && state->checked);
+}
+
 }  // namespace
 
 MainWindow::MainWindow(Application& app, HelpWindow& help) : app_(app), help_(help), area_(new QMdiArea(this)) {
@@ -93,6 +102,29 @@ void MainWindow::BuildMenus() {
 
     QMenu* view = menuBar()->addMenu(Text(kStrMenuView));
     AddAction(view, kStrMenuSetFont, kStrPromptSetFont, {}, [this] { SetFont(); });
+    view->addSeparator();
+    for (CommandId command : {CommandId::kHideAll, CommandId::kShowAll}) {
+        const StringId prompt = command == CommandId::kHideAll ? kStrPromptHideAll : kStrPromptShowAll;
+        QAction* action =
+            AddAction(view, static_cast<StringId>(command), prompt, {}, [this, command] { RunNodeCommand(command); });
+        nodeActions_.emplace_back(command, action);
+    }
+    struct ViewCommand {
+        CommandId command;
+        StringId prompt;
+    };
+    const ViewCommand viewCommands[] = {
+        {CommandId::kShowAllData, kStrPromptShowAllData},
+        {CommandId::kPlaceholders, kStrPromptPlaceholders},
+        {CommandId::kSaveOptions, kStrPromptSaveOptions},
+    };
+    for (const ViewCommand& c : viewCommands) {
+        if (c.command == CommandId::kSaveOptions) view->addSeparator();
+        QAction* action = AddAction(view, static_cast<StringId>(c.command), c.prompt, {},
+                                    [this, command = c.command] { RunViewCommand(command); });
+        action->setCheckable(c.command == CommandId::kPlaceholders);
+        viewActions_.emplace_back(c.command, action);
+    }
 
     QMenu* data = menuBar()->addMenu(Text(kStrMenuData));
     struct NodeCommand {
@@ -139,8 +171,9 @@ void MainWindow::BuildMenus() {
 }
 
 QAction* MainWindow::ActionFor(CommandId command) const {
-    for (const auto& [id, action] : nodeActions_)
-        if (id == command) return action;
+    for (const auto* actions : {&nodeActions_, &viewActions_})
+        for (const auto& [id, action] : *actions)
+            if (id == command) return action;
     return nullptr;
 }
 
@@ -148,8 +181,11 @@ void MainWindow::UpdateCommandStates() {
     TreeWindow* window = ActiveTreeWindow();
     for (const auto& [command, action] : nodeActions_) {
         const std::optional<CommandState> state = window ? window->NodeCommandState(command) : std::nullopt;
-        action->setEnabled(state && state->enabled);
-        if (state) action->setText(MenuLabel(state->text));
+        ShowCommandState(*action, command, state);
+    }
+    for (const auto& [command, action] : viewActions_) {
+        const std::optional<CommandState> state = window ? window->ViewCommandState(command) : std::nullopt;
+        ShowCommandState(*action, command, state);
     }
     CTreeListNode* node = window ? window->Selected() : nullptr;
     refresh_->setEnabled(node && EnclosingNote(*node));
@@ -168,16 +204,26 @@ QMenu* MainWindow::ContextMenuFor(CTreeListNode& node) {
         commands = {CommandId::kExpand, CommandId::kCollapse, CommandId::kHideAll, CommandId::kWhatsThis};
         break;
     case kMenuExpandCollapse: commands = {CommandId::kExpand, CommandId::kCollapse}; break;
-    case kMenuPlaceholder: commands = {CommandId::kShowAll}; break;
+    case kMenuPlaceholder: commands = {CommandId::kShowAll, CommandId::kHidePlaceholders}; break;
     default: break;
     }
+    TreeWindow* window = ActiveTreeWindow();
     CTypedNode* typed = node.AsTypedNode();
     for (CommandId command : commands) {
-        const std::optional<CommandState> state = typed ? typed->GetCommandState(command) : std::nullopt;
+        // The view answers for its own commands; the node for the rest.
+        const std::optional<CommandState> viewState = window ? window->ViewCommandState(command) : std::nullopt;
+        const std::optional<CommandState> state =
+            viewState ? viewState : (typed ? typed->GetCommandState(command) : std::nullopt);
         if (!state) continue;
         QAction* action = menu->addAction(MenuLabel(state->text));
         action->setEnabled(state->enabled);
-        connect(action, &QAction::triggered, this, [this, command] { RunNodeCommand(command); });
+        connect(action, &QAction::triggered, this, [this, command, ofView = viewState.has_value()] {
+            if (ofView) {
+                RunViewCommand(command);
+            } else {
+                RunNodeCommand(command);
+            }
+        });
     }
     return menu;
 }
@@ -305,6 +351,11 @@ void MainWindow::dropEvent(QDropEvent* event) {
 
 void MainWindow::RunNodeCommand(CommandId command) {
     if (TreeWindow* window = ActiveTreeWindow()) window->RunNodeCommand(command);
+    UpdateCommandStates();
+}
+
+void MainWindow::RunViewCommand(CommandId command) {
+    if (TreeWindow* window = ActiveTreeWindow()) window->RunViewCommand(command);
     UpdateCommandStates();
 }
 

@@ -41,6 +41,7 @@ public:
     void ShowPrompt(const QString& text);
     QString Prompt() const;
     const RecentFiles& Recent() const { return recentFiles_; }
+    // The menu entry of a node or view command.
     QAction* ActionFor(CommandId command) const;
     QAction* CopyAction() const { return copy_; }
     // The context menu of a node ("NodePopup", "SimpleNodePopup",
@@ -64,6 +65,7 @@ private:
     void UpdateRecentFileActions();
     void UpdateCommandStates();
     void RunNodeCommand(CommandId command);
+    void RunViewCommand(CommandId command);
     void RefreshNote();
     void DeleteSelector();
     void CopyInfo();
@@ -80,6 +82,7 @@ private:
     std::vector<QAction*> recentActions_;
     QAction* recentSeparator_ = nullptr;
     std::vector<std::pair<CommandId, QAction*>> nodeActions_;
+    std::vector<std::pair<CommandId, QAction*>> viewActions_;
     QAction* refresh_ = nullptr;
     QAction* delete_ = nullptr;
     QAction* copy_ = nullptr;

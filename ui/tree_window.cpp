@@ -92,6 +92,18 @@ bool TreeWindow::RunNodeCommand(CommandId command) {
     return typed->OnCommand(command);
 }
 
+std::optional<CommandState> TreeWindow::ViewCommandState(CommandId command) const {
+    return document_->GetViewCommandState(command);
+}
+
+bool TreeWindow::RunViewCommand(CommandId command) {
+    // The tree font is the view's, so the view adds it to what the document saves.
+    if (command == CommandId::kSaveOptions) return document_->SaveOptionsAsDefault(FormatFontRecord(treeFont_));
+    BusyScope busy(DesktopHost());
+    TreeList::Batch batch(*list_, list_->Selected());
+    return document_->OnViewCommand(command);
+}
+
 void TreeWindow::SetTreeFont(const FontRecord& font) {
     treeFont_ = font;
     auto metrics = std::make_unique<QtFontMetrics>(FontFromRecord(font));

@@ -52,6 +52,10 @@ public:
     // A node command on the selected node, as one change of the tree.
     bool RunNodeCommand(CommandId command);
     std::optional<CommandState> NodeCommandState(CommandId command) const;
+    // The view's own commands (the display filter's and Save Options as
+    // Default); nullopt for a command of the nodes.
+    std::optional<CommandState> ViewCommandState(CommandId command) const;
+    bool RunViewCommand(CommandId command);
     // Applies a new tree font to both lists.
     void SetTreeFont(const FontRecord& font);
 
