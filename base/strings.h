@@ -304,6 +304,12 @@ enum StringId : std::uint16_t {
     kStrPromptShowAllData = 4464,
     kStrPromptPlaceholders = 4465,
     kStrPromptSaveOptions = 4466,
+    kStrFindDialogTitle = 4470,
+    kStrFindWhatField = 4471,
+    kStrIncludeCollapsed = 4472,
+    kStrMatchCase = 4473,
+    kStrFindButton = 4474,
+    kStrHelpButton = 4475,
 
     // Menu texts, numbered like their commands. A text with "|" holds the
     // form with a type name before it and the form without one after it.

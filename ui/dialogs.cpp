@@ -1,6 +1,7 @@
 #include "ui/dialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -17,6 +18,7 @@
 #include "base/status_text.h"
 #include "context/report_status.h"
 #include "corvel/conversions.h"
+#include "nodes/host.h"
 #include "store/machine_nodes.h"
 #include "ui/icon_strips.h"
 #include "ui/qt_texts.h"
@@ -178,6 +180,46 @@ std::string OpenDatabaseDialog::Path() const {
     const std::string server = server_->currentText().trimmed().toStdString();
     if (local || server.empty()) return file;
     return server + "!!" + file;
+}
+
+// ---- Find ------------------------------------------------------------------------------------
+
+FindDialog::FindDialog(const FindRequest& request, QWidget* parent) : QDialog(parent), request_(request) {
+    setWindowTitle(Text(kStrFindDialogTitle));
+    auto* form = new QFormLayout(this);
+    what_ = new QLineEdit(FromUtf8(request.text), this);
+    what_->setMaxLength(static_cast<int>(FindRequest::kMaxText));
+    form->addRow(MenuLabel(kStrFindWhatField), what_);
+    includeCollapsed_ = new QCheckBox(MenuLabel(kStrIncludeCollapsed), this);
+    includeCollapsed_->setChecked(request.includeCollapsed);
+    form->addRow(includeCollapsed_);
+    matchCase_ = new QCheckBox(MenuLabel(kStrMatchCase), this);
+    matchCase_->setChecked(request.matchCase);
+    form->addRow(matchCase_);
+    // The buttons in their fixed order, which the platform's button box would change.
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    find_ = new QPushButton(Text(kStrFindButton), this);
+    find_->setDefault(true);
+    auto* cancel = new QPushButton(Text(kStrCancel), this);
+    auto* help = new QPushButton(MenuLabel(kStrHelpButton), this);
+    for (QPushButton* button : {find_, cancel, help}) buttons->addWidget(button);
+    form->addRow(buttons);
+    find_->setEnabled(!what_->text().isEmpty());
+    connect(what_, &QLineEdit::textChanged, this, [this](const QString& text) { find_->setEnabled(!text.isEmpty()); });
+    connect(find_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(help, &QPushButton::clicked, this, [] {
+        if (Host* host = CurrentHost()) host->ShowHelp(kHelpFindDialog);
+    });
+}
+
+FindRequest FindDialog::Request() const {
+    FindRequest request = request_;
+    request.text = what_->text().toStdString();
+    request.includeCollapsed = includeCollapsed_->isChecked();
+    request.matchCase = matchCase_->isChecked();
+    return request;
 }
 
 }  // namespace delvane::ui

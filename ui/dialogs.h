@@ -1,14 +1,19 @@
-// The small windows of start-up and the File menu: the splash window, the
-// About box and the Open Database dialog.
+// The small windows of start-up and the menus: the splash window, the About
+// box, the Open Database dialog and the Find dialog.
 #pragma once
 
 #include <QComboBox>
 #include <QDialog>
 #include <QWidget>
+#include <cstdint>
 #include <string>
 
+#include "nodes/find.h"
+
+class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace delvane::ui {
 
@@ -71,6 +76,29 @@ public:
 private:
     ServerComboBox* server_;
     QLineEdit* file_;
+};
+
+// A dialog's help context: the dialog base plus the dialog's template number.
+constexpr std::uint32_t kHelpFindDialog = 0x20000 + 157;
+
+// "Find": the text to find (at most 250 characters), "Include collapsed data"
+// and "Match case". Find is offered once there is a text to find.
+class FindDialog : public QDialog {
+    Q_OBJECT
+public:
+    FindDialog(const FindRequest& request, QWidget* parent);
+    FindRequest Request() const;
+    QLineEdit* What() const { return what_; }
+    QCheckBox* IncludeCollapsed() const { return includeCollapsed_; }
+    QCheckBox* MatchCase() const { return matchCase_; }
+    QPushButton* FindButton() const { return find_; }
+
+private:
+    FindRequest request_;
+    QLineEdit* what_;
+    QCheckBox* includeCollapsed_;
+    QCheckBox* matchCase_;
+    QPushButton* find_;
 };
 
 }  // namespace delvane::ui

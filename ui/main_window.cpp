@@ -10,11 +10,13 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QStatusBar>
 
 #include "app/application.h"
 #include "store/note_node.h"
 #include "ui/dialogs.h"
+#include "ui/find_results_window.h"
 #include "ui/help_window.h"
 #include "ui/info_pane_view.h"
 #include "ui/qt_host.h"
@@ -54,6 +56,7 @@ MainWindow::MainWindow(Application& app, HelpWindow& help) : app_(app), help_(he
     if (QtHost* host = DesktopHost()) {
         host->SetMainWindow(this);
         host->SetPromptHandler([this](const QString& text) { ShowPrompt(text); });
+        host->SetFindResultsOpener([this] { return &OpenFindResults().Results(); });
     }
 }
 
@@ -61,6 +64,7 @@ MainWindow::~MainWindow() {
     if (QtHost* host = DesktopHost()) {
         host->SetMainWindow(nullptr);
         host->SetPromptHandler(nullptr);
+        host->SetFindResultsOpener(nullptr);
     }
     // Tree windows go while the application they read through is alive.
     for (QMdiSubWindow* sub : area_->subWindowList()) delete sub;
@@ -145,7 +149,9 @@ void MainWindow::BuildMenus() {
             delete_ = AddAction(data, kStrDeleteSelector, kStrPromptDelete, QKeySequence::Delete,
                                 [this] { DeleteSelector(); });
             data->addSeparator();
-            AddAction(data, kStrMenuFind, kStrPromptFind, QKeySequence::Find, [this] { NotYetAvailable(); });
+            QAction* find = AddAction(data, kStrMenuFind, kStrPromptFind, QKeySequence::Find,
+                                      [this] { RunNodeCommand(CommandId::kFind); });
+            nodeActions_.emplace_back(CommandId::kFind, find);
         }
         QAction* action = AddAction(data, static_cast<StringId>(c.command), c.prompt, c.key,
                                     [this, command = c.command] { RunNodeCommand(command); });
@@ -192,7 +198,7 @@ void MainWindow::UpdateCommandStates() {
     const bool selector = node && node->AsTypedNode() && node->AsTypedNode()->GetType() == kNodeSelector;
     delete_->setEnabled(selector);
     delete_->setText(MenuLabel(selector ? kStrDeleteSelector : kStrDeleteDisabled));
-    copy_->setEnabled(window && window->Info().HasSelection());
+    copy_->setEnabled(ActiveResultsWindow() || (window && window->Info().HasSelection()));
 }
 
 QMenu* MainWindow::ContextMenuFor(CTreeListNode& node) {
@@ -268,6 +274,43 @@ TreeWindow* MainWindow::OpenPath(const std::string& path) {
     auto* window = new TreeWindow(app_, &path);
     AddTreeWindow(window);
     return window;
+}
+
+FindResultsWindow& MainWindow::OpenFindResults() {
+    QMdiSubWindow* searched = area_->activeSubWindow();
+    auto* results = new FindResultsWindow(ReadTreeFont(app_.Settings()));
+    QMdiSubWindow* sub = area_->addSubWindow(results);
+    sub->setWindowTitle(results->Title());
+    sub->setWindowIcon(windowIcon());
+    // The searched window's selection moves while the results window is
+    // active only when a result is gone to: the searched window comes to the
+    // front then.
+    if (auto* window = searched ? qobject_cast<TreeWindow*>(searched->widget()) : nullptr) {
+        connect(&window->Tree(), &TreeListWidget::selectionChanged, results,
+                [this, sub, searched = QPointer<QMdiSubWindow>(searched)] {
+                    if (searched && area_->activeSubWindow() == sub) area_->setActiveSubWindow(searched);
+                });
+    }
+    if (searched && searched->isMaximized()) {
+        sub->showMaximized();
+    } else {
+        sub->show();
+    }
+    area_->setActiveSubWindow(sub);
+    results->Tree().setFocus();
+    return *results;
+}
+
+FindResultsWindow* MainWindow::ActiveResultsWindow() const {
+    QMdiSubWindow* sub = area_->activeSubWindow();
+    return sub ? qobject_cast<FindResultsWindow*>(sub->widget()) : nullptr;
+}
+
+std::vector<FindResultsWindow*> MainWindow::ResultsWindows() const {
+    std::vector<FindResultsWindow*> windows;
+    for (QMdiSubWindow* sub : area_->subWindowList())
+        if (auto* window = qobject_cast<FindResultsWindow*>(sub->widget())) windows.push_back(window);
+    return windows;
 }
 
 TreeWindow* MainWindow::ActiveTreeWindow() const {
@@ -351,6 +394,9 @@ void MainWindow::dropEvent(QDropEvent* event) {
 
 void MainWindow::RunNodeCommand(CommandId command) {
     if (TreeWindow* window = ActiveTreeWindow()) window->RunNodeCommand(command);
+    // A find has counted its hits by now: its window shows the total.
+    for (QMdiSubWindow* sub : area_->subWindowList())
+        if (auto* results = qobject_cast<FindResultsWindow*>(sub->widget())) sub->setWindowTitle(results->Title());
     UpdateCommandStates();
 }
 
@@ -379,7 +425,11 @@ void MainWindow::DeleteSelector() {
 }
 
 void MainWindow::CopyInfo() {
-    if (TreeWindow* window = ActiveTreeWindow()) window->Info().Copy();
+    if (FindResultsWindow* results = ActiveResultsWindow()) {
+        results->Copy();
+    } else if (TreeWindow* window = ActiveTreeWindow()) {
+        window->Info().Copy();
+    }
 }
 
 void MainWindow::SetFont() {

@@ -22,6 +22,7 @@ class CTreeListNode;
 
 namespace delvane::ui {
 
+class FindResultsWindow;
 class HelpWindow;
 class TreeWindow;
 
@@ -36,6 +37,10 @@ public:
     TreeWindow* OpenPath(const std::string& path);
     TreeWindow* ActiveTreeWindow() const;
     std::vector<TreeWindow*> TreeWindows() const;
+    // A new results window for a find in the active tree window.
+    FindResultsWindow& OpenFindResults();
+    FindResultsWindow* ActiveResultsWindow() const;
+    std::vector<FindResultsWindow*> ResultsWindows() const;
     // Applies the stored placement and shows the frame.
     void RestorePlacementAndShow();
     void ShowPrompt(const QString& text);

@@ -1,16 +1,19 @@
 #include "ui/qt_host.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWindow>
+#include <utility>
 
 #include "base/status_text.h"
 #include "nodes/cancel.h"
 #include "nodes/working_window.h"
+#include "ui/dialogs.h"
 #include "ui/qt_texts.h"
 #include "ui/working_window.h"
 
@@ -65,6 +68,20 @@ QtHost::~QtHost() {
 
 void QtHost::BeginBusy() { ++busyDepth_; }
 
+// Commands ask their questions while they run: the box takes input as usual,
+// and holding back starts again when it closes.
+class QtHost::ModalScope {
+public:
+    explicit ModalScope(QtHost& host) : host_(host), depth_(std::exchange(host.busyDepth_, 0)) {}
+    ~ModalScope() { host_.busyDepth_ = depth_; }
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+
+private:
+    QtHost& host_;
+    int depth_;
+};
+
 void QtHost::EndBusy() {
     if (--busyDepth_ > 0) return;
     // A cancellation ends with the operation it stopped.
@@ -105,6 +122,7 @@ bool QtHost::IsControlKeyDown() { return QGuiApplication::queryKeyboardModifiers
 void QtHost::ShowMessage(std::string_view text, std::string_view title, MessageKind kind) {
     QMessageBox box(kind == MessageKind::kError ? QMessageBox::Critical : QMessageBox::Information, FromUtf8(title),
                     FromUtf8(text), QMessageBox::Ok, mainWindow_);
+    ModalScope modal(*this);
     box.exec();
 }
 
@@ -126,6 +144,7 @@ MessageAnswer QtHost::AskMessage(std::string_view text, MessageButtons buttons) 
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), FromUtf8(text), QMessageBox::NoButton,
                     mainWindow_);
     for (const Choice& choice : choices) box.addButton(choice.button);
+    ModalScope modal(*this);
     const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
     for (const Choice& choice : choices)
         if (choice.button == pressed) return choice.answer;
@@ -141,6 +160,7 @@ bool QtHost::AcceptableTarget(const QString& path) {
 }
 
 bool QtHost::AskDumpOptions(DumpRequest& request) {
+    ModalScope modal(*this);
     const QString path = QFileDialog::getSaveFileName(mainWindow_, Text(kStrDumpFileTitle), FromUtf8(request.path),
                                                       QtFileFilter(kStrDumpFileFilter));
     if (path.isEmpty() || !AcceptableTarget(path)) return false;
@@ -149,10 +169,28 @@ bool QtHost::AskDumpOptions(DumpRequest& request) {
 }
 
 bool QtHost::AskSaveFile(SaveFileRequest& request) {
+    ModalScope modal(*this);
     const QString path =
         QFileDialog::getSaveFileName(mainWindow_, FromUtf8(request.title), FromUtf8(request.proposedName));
     if (path.isEmpty() || !AcceptableTarget(path)) return false;
     request.path = path.toStdString();
+    return true;
+}
+
+bool QtHost::AskFindOptions(FindRequest& request) {
+    ModalScope modal(*this);
+    FindDialog dialog(request, mainWindow_);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    request = dialog.Request();
+    return true;
+}
+
+CFindResultsDoc* QtHost::OpenFindResults() { return openFindResults_ ? openFindResults_() : nullptr; }
+
+bool QtHost::SetClipboardText(std::string_view text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) return false;
+    clipboard->setText(FromUtf8(text));
     return true;
 }
 

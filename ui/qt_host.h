@@ -34,6 +34,8 @@ public:
     void SetHelpHandler(std::function<void(std::uint32_t)> handler) { help_ = std::move(handler); }
     // Where the working window's prompts go (the frame's status line).
     void SetPromptHandler(std::function<void(const QString&)> handler) { prompt_ = std::move(handler); }
+    // Who opens a results window for a find (the frame).
+    void SetFindResultsOpener(std::function<CFindResultsDoc*()> opener) { openFindResults_ = std::move(opener); }
 
     // Nested: input is held back while any scope is open. When the outermost
     // one closes, a cancellation it saw is forgotten.
@@ -46,6 +48,9 @@ public:
     MessageAnswer AskMessage(std::string_view text, MessageButtons buttons) override;
     bool AskDumpOptions(DumpRequest& request) override;
     bool AskSaveFile(SaveFileRequest& request) override;
+    bool AskFindOptions(FindRequest& request) override;
+    CFindResultsDoc* OpenFindResults() override;
+    bool SetClipboardText(std::string_view text) override;
     void ShowHelp(std::uint32_t context) override;
     bool IsControlKeyDown() override;
     bool PollCancelKey() override;
@@ -58,6 +63,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class ModalScope;
+
     // A file the user names may be created or replace a regular file, never
     // anything else.
     bool AcceptableTarget(const QString& path);
@@ -65,6 +72,7 @@ private:
     QPointer<QWidget> mainWindow_;
     std::function<void(std::uint32_t)> help_;
     std::function<void(const QString&)> prompt_;
+    std::function<CFindResultsDoc*()> openFindResults_;
     int busyDepth_ = 0;
     std::atomic<bool> cancelPressed_{false};
     std::unique_ptr<WorkingWindowDialog> workingWindow_;
