@@ -38,6 +38,15 @@ void ShowCommandState(QAction& action, CommandId command, const std::optional<Co
     if (action.isCheckable()) action.setChecked(state && state->checked);
 }
 
+// The windows of one kind in the window area, in the order they were opened.
+template <class Window>
+std::vector<Window*> WindowsOf(const QMdiArea& area) {
+    std::vector<Window*> windows;
+    for (QMdiSubWindow* sub : area.subWindowList())
+        if (auto* window = qobject_cast<Window*>(sub->widget())) windows.push_back(window);
+    return windows;
+}
+
 }  // namespace
 
 MainWindow::MainWindow(Application& app, HelpWindow& help) : app_(app), help_(help), area_(new QMdiArea(this)) {
@@ -306,12 +315,7 @@ FindResultsWindow* MainWindow::ActiveResultsWindow() const {
     return sub ? qobject_cast<FindResultsWindow*>(sub->widget()) : nullptr;
 }
 
-std::vector<FindResultsWindow*> MainWindow::ResultsWindows() const {
-    std::vector<FindResultsWindow*> windows;
-    for (QMdiSubWindow* sub : area_->subWindowList())
-        if (auto* window = qobject_cast<FindResultsWindow*>(sub->widget())) windows.push_back(window);
-    return windows;
-}
+std::vector<FindResultsWindow*> MainWindow::ResultsWindows() const { return WindowsOf<FindResultsWindow>(*area_); }
 
 TreeWindow* MainWindow::ActiveTreeWindow() const {
     QMdiSubWindow* sub = area_->activeSubWindow();
@@ -319,12 +323,7 @@ TreeWindow* MainWindow::ActiveTreeWindow() const {
     return sub ? qobject_cast<TreeWindow*>(sub->widget()) : nullptr;
 }
 
-std::vector<TreeWindow*> MainWindow::TreeWindows() const {
-    std::vector<TreeWindow*> windows;
-    for (QMdiSubWindow* sub : area_->subWindowList())
-        if (auto* window = qobject_cast<TreeWindow*>(sub->widget())) windows.push_back(window);
-    return windows;
-}
+std::vector<TreeWindow*> MainWindow::TreeWindows() const { return WindowsOf<TreeWindow>(*area_); }
 
 void MainWindow::ShowPrompt(const QString& text) {
     if (text.isEmpty()) {
@@ -395,8 +394,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
 void MainWindow::RunNodeCommand(CommandId command) {
     if (TreeWindow* window = ActiveTreeWindow()) window->RunNodeCommand(command);
     // A find has counted its hits by now: its window shows the total.
-    for (QMdiSubWindow* sub : area_->subWindowList())
-        if (auto* results = qobject_cast<FindResultsWindow*>(sub->widget())) sub->setWindowTitle(results->Title());
+    for (FindResultsWindow* results : ResultsWindows()) results->parentWidget()->setWindowTitle(results->Title());
     UpdateCommandStates();
 }
 
