@@ -109,7 +109,7 @@ private slots:
         FindResultsWindow* results = FindInDocuments("customers ask");
         QVERIFY(results);
         CFindResultsDoc& doc = results->Results();
-        QVERIFY(doc.Total() >= 3);
+        QCOMPARE(doc.Total(), 9);  // as delvane-cli find counts below the same node
         QCOMPARE(results->parentWidget()->windowTitle(), FromUtf8(doc.Title()));
         QVERIFY2(FromUtf8(doc.Text()).contains("occurrences of 'customers ask'"), doc.Text().c_str());
         // The collapsed documents were searched and left collapsed.
