@@ -67,20 +67,28 @@ bool VisitSubtree(CTreeListNode& node, const DumpOptions& options, const Subtree
     window.SetMessage(kStrDumpedNodes, 0);
     SubtreeWalker walker(
         node, WalkOptions{.reportLeaving = true, .expand = options.includeCollapsed, .depthLimit = options.depthLimit});
+    // Nodes entered and not yet left, outermost first.
+    std::vector<CTreeListNode*> entered;
     int visited = 0;
     bool cancelled = false;
     while (!(cancelled = CheckCancel()) && walker.Next()) {
         CTreeListNode& current = walker.Current();
         if (walker.IsEntering()) {
             visitor.enter(current);
+            entered.push_back(&current);
             ++visited;
         } else {
             visitor.leave(current);
+            entered.pop_back();
             window.SetMessage(kStrDumpedNodes, visited);
             if (const CNoteNode* note = current.AsNoteNode()) window.CountNode(*note);
         }
     }
-    if (cancelled) walker.Stop();
+    if (cancelled) {
+        // Left while they still exist: collapsing back deletes what the walk expanded.
+        for (auto it = entered.rbegin(); it != entered.rend(); ++it) visitor.leave(**it);
+        walker.Stop();
+    }
     return !cancelled;
 }
 
@@ -88,28 +96,27 @@ bool DescribeSubtree(CTreeListNode& node, CInfoWriter& writer, const DumpOptions
     writer.BeginOutput();
     // Nodes entered and not yet left: their group fields are still open.
     std::vector<CDocNode*> open;
-    const bool completed = VisitSubtree(node, options,
-                                        SubtreeVisitor{.enter =
-                                                           [&](CTreeListNode& current) {
-                                                               CDocNode* described = current.AsDocNode();
-                                                               if (described) {
-                                                                   described->BeginDescribe(writer);
-                                                                   described->Describe(writer);
-                                                               }
-                                                               open.push_back(described);
-                                                           },
-                                                       .leave =
-                                                           [&](CTreeListNode&) {
-                                                               if (open.back()) open.back()->EndDescribe(writer);
-                                                               open.pop_back();
-                                                           }});
+    bool wroteAny = false;
+    const SubtreeVisitor describe{.enter =
+                                      [&](CTreeListNode& current) {
+                                          CDocNode* described = current.AsDocNode();
+                                          if (described) {
+                                              described->BeginDescribe(writer);
+                                              described->Describe(writer);
+                                          }
+                                          open.push_back(described);
+                                          wroteAny = true;
+                                      },
+                                  .leave =
+                                      [&](CTreeListNode&) {
+                                          if (open.back()) open.back()->EndDescribe(writer);
+                                          open.pop_back();
+                                      }};
+    const bool completed = VisitSubtree(node, options, describe);
     if (!completed) {
-        // Close the groups still open first, so that the file stays well
-        // nested and the cancel line is the last thing a reader sees.
-        for (auto it = open.rbegin(); it != open.rend(); ++it) {
-            if (*it) (*it)->EndDescribe(writer);
-        }
-        if (!open.empty()) writer.EndLine();
+        // The walk has closed the open groups, so the cancel line stands
+        // alone and last.
+        if (wroteAny) writer.EndLine();
         writer.WriteText(LoadString(kStrDumpCancelled));
         writer.EndLine();
     }

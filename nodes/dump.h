@@ -61,8 +61,8 @@ struct SubtreeVisitor {
 };
 
 // Walks `node` and its descendants under a working window that counts them.
-// False when the user cancelled: the walk stops there, without leaving the
-// nodes still entered, and the tree is collapsed back as it was.
+// False when the user cancelled: the nodes still entered are left, innermost
+// first, and then the tree is collapsed back as it was.
 bool VisitSubtree(CTreeListNode& node, const DumpOptions& options, const SubtreeVisitor& visitor);
 
 // Describes `node` and its descendants into `writer` (between BeginOutput and
