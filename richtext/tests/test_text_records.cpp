@@ -15,50 +15,39 @@ corvel::Bytes PabDefinition(std::uint16_t tabs, std::uint32_t tabTypes) {
     return records.U16(0x0402).U32(tabTypes).U16(0x8001).Build();
 }
 
+// The fixed fields every paragraph definition case starts with.
+const std::string kPabFixedFields =
+    "    (pab-id 5)\n"
+    "    (justify-mode Center)\n"
+    "    (line-spacing 2)    ; half-lines (2.0 lines)\n"
+    "    (paragraph-spacing-before 0)    ; half-lines (1.0 lines)\n"
+    "    (paragraph-spacing-after 1)    ; half-lines (1.5 lines)\n"
+    "    (left-margin 1440)    ; twips (1.0000 inches)\n"
+    "    (right-margin 720)    ; twips (0.5000 inches)\n"
+    "    (first-line-left-margin 0)    ; twips (0.0000 inches)\n";
+
 std::vector<RecordCase> Cases() {
     return {
         {"paragraph", Records(1).Add(0x0081).Build(), "Paragraph", ""},
         {"pab definition", PabDefinition(2, 0b1110), "Pab Definition 5",
-         "    (pab-id 5)\n"
-         "    (justify-mode Center)\n"
-         "    (line-spacing 2)    ; half-lines (2.0 lines)\n"
-         "    (paragraph-spacing-before 0)    ; half-lines (1.0 lines)\n"
-         "    (paragraph-spacing-after 1)    ; half-lines (1.5 lines)\n"
-         "    (left-margin 1440)    ; twips (1.0000 inches)\n"
-         "    (right-margin 720)    ; twips (0.5000 inches)\n"
-         "    (first-line-left-margin 0)    ; twips (0.0000 inches)\n"
-         "    (tabs 2)\n"
-         "    (tab 720 1440)\n"
-         "    (flags KeepWithNext Bullet)\n"
-         "    (tab-types Decimal Center)\n"
-         "    (flags2 HideWeb 0x8000))\n"},
+         kPabFixedFields + "    (tabs 2)\n"
+                           "    (tab 720 1440)\n"
+                           "    (flags KeepWithNext Bullet)\n"
+                           "    (tab-types Decimal Center)\n"
+                           "    (flags2 HideWeb 0x8000))\n"},
         {"pab definition without tabs", PabDefinition(0, 0), "Pab Definition 5",
-         "    (pab-id 5)\n"
-         "    (justify-mode Center)\n"
-         "    (line-spacing 2)    ; half-lines (2.0 lines)\n"
-         "    (paragraph-spacing-before 0)    ; half-lines (1.0 lines)\n"
-         "    (paragraph-spacing-after 1)    ; half-lines (1.5 lines)\n"
-         "    (left-margin 1440)    ; twips (1.0000 inches)\n"
-         "    (right-margin 720)    ; twips (0.5000 inches)\n"
-         "    (first-line-left-margin 0)    ; twips (0.0000 inches)\n"
-         "    (flags KeepWithNext Bullet)\n"
-         "    (flags2 HideWeb 0x8000))\n"},
+         kPabFixedFields + "    (flags KeepWithNext Bullet)\n"
+                           "    (flags2 HideWeb 0x8000))\n"},
         {"pab definition with 25 tabs", PabDefinition(25, 0xFFFFFFFF), "Pab Definition 5",
-         "    (pab-id 5)\n"
-         "    (justify-mode Center)\n"
-         "    (line-spacing 2)    ; half-lines (2.0 lines)\n"
-         "    (paragraph-spacing-before 0)    ; half-lines (1.0 lines)\n"
-         "    (paragraph-spacing-after 1)    ; half-lines (1.5 lines)\n"
-         "    (left-margin 1440)    ; twips (1.0000 inches)\n"
-         "    (right-margin 720)    ; twips (0.5000 inches)\n"
-         "    (first-line-left-margin 0)    ; twips (0.0000 inches)\n"
-         "    (tabs 25)    ; *** Value is too large (shouldn't be more than 20)\n"
-         "    (tab 720 1440 2160 2880 3600 4320 5040 5760 6480 7200 7920 8640 9360 10080 10800 11520 12240 12960 13680 "
-         "14400)\n"
-         "    (flags KeepWithNext Bullet)\n"
-         "    (tab-types Center Center Center Center Center Center Center Center Center Center Center Center Center "
-         "Center Center Center Left Left Left Left)\n"
-         "    (flags2 HideWeb 0x8000))\n"},
+         kPabFixedFields + "    (tabs 25)    ; *** Value is too large (shouldn't be more than 20)\n"
+                           "    (tab 720 1440 2160 2880 3600 4320 5040 5760 6480 7200 7920 8640 9360 10080 10800 11520 "
+                           "12240 12960 13680 "
+                           "14400)\n"
+                           "    (flags KeepWithNext Bullet)\n"
+                           "    (tab-types Center Center Center Center Center Center Center Center Center Center "
+                           "Center Center Center "
+                           "Center Center Center Left Left Left Left)\n"
+                           "    (flags2 HideWeb 0x8000))\n"},
         {"pab reference", Records(1).Add(0x0083).U16(5).Build(), "Pab Reference 5", "    (pab-id 5))\n"},
         {"pab hide", Records(1).Add(0xFFBB).U16(5).Zeros(8).Data({1, 2, 3}).Build(), "Pab Hide 5",
          "    (pab-id 5)\n"
