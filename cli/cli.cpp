@@ -10,6 +10,7 @@
 #include "app/document.h"
 #include "cli/cli_actions.h"
 #include "nodes/described_tree.h"
+#include "nodes/diagnostics.h"
 #include "nodes/dump.h"
 #include "nodes/find.h"
 #include "nodes/headless.h"
@@ -24,6 +25,7 @@ constexpr const char* kUsage =
     "usage: delvane-cli dump [OPTIONS] [=CLIENTSETTINGS] [PATH]\n"
     "       delvane-cli find TEXT [OPTIONS] [--match-case] [=CLIENTSETTINGS] [PATH]\n"
     "       delvane-cli extract [OPTIONS] [=CLIENTSETTINGS] [PATH] --node LABEL... --to FILE|- [--force]\n"
+    "       delvane-cli check [OPTIONS] [=CLIENTSETTINGS] [PATH]\n"
     "       delvane-cli diff [OPTIONS] [=CLIENTSETTINGS] [PATH] [--node LABEL]...\n"
     "                    --with [=CLIENTSETTINGS] [PATH] [--node LABEL]...\n"
     "options: --node LABEL (one per level)  --collapsed  --depth N  --json  --tree  --settings FILE\n"
@@ -188,7 +190,7 @@ Command Parse(const std::vector<std::string>& args) {
     if (args.empty()) throw UsageError{"no command given"};
     Command c;
     c.verb = args[0];
-    if (c.verb != "dump" && c.verb != "extract" && c.verb != "find" && c.verb != "diff")
+    if (c.verb != "dump" && c.verb != "extract" && c.verb != "find" && c.verb != "diff" && c.verb != "check")
         throw UsageError{"unknown command \"" + c.verb + "\""};
     std::size_t first = 1;
     if (c.verb == "find") {
@@ -383,6 +385,24 @@ int Find(CTreeListNode& node, const Command& c, CDelvaneDoc& document, std::ostr
     return results.Total() > 0 ? kExitOk : kExitNoHits;
 }
 
+// Every diagnostic of the subtree with its path, then the counts by message.
+int Check(CTreeListNode& node, const Command& c, CDelvaneDoc& document, std::ostream& out, std::ostream& err) {
+    const DumpOptions options{.includeCollapsed = c.collapsed, .depthLimit = DepthLimit(node, c, document)};
+    std::vector<Diagnostic> diagnostics;
+    const bool completed = CollectDiagnostics(node, &document.InfoOptions(), options, diagnostics);
+    if (c.json) {
+        nlohmann::ordered_json result = DiagnosticsJson(diagnostics);
+        result["cancelled"] = !completed;
+        out << result.dump(2) << '\n';
+    } else {
+        out << DiagnosticsText(diagnostics);
+        if (!completed) out << LoadString(kStrDumpCancelled) << '\n';
+    }
+    if (int status = OutputStatus(node, document, out, err)) return status;
+    if (!completed) return kExitFailed;
+    return diagnostics.empty() ? kExitOk : kExitDiagnostics;
+}
+
 // Opens `side`'s document, walks to its node (adding the selector asked
 // for) and hands the node to `action`.
 template <class Action>
@@ -455,6 +475,7 @@ int RunCommand(const Command& c, std::ostream& out, std::ostream& err) {
     return AtNode(c, c.side, err, [&](CTreeListNode& node, CDelvaneDoc& document, HeadlessHost& host) {
         if (c.verb == "extract") return Extract(node, c, host, err);
         if (c.verb == "find") return Find(node, c, document, out, err);
+        if (c.verb == "check") return Check(node, c, document, out, err);
         return Dump(node, c, document, out, err);
     });
 }

@@ -16,6 +16,7 @@ constexpr int kExitDifferent = 1;  // diff found differences
 constexpr int kExitNotFound = 2;   // a --node label matched no child (or several)
 constexpr int kExitUsage = 3;      // the command line is wrong
 constexpr int kExitNoHits = 4;     // find found nothing
+constexpr int kExitDiagnostics = 5;  // check found diagnostics
 
 // Runs one command line (without the program name).
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

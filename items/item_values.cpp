@@ -157,8 +157,8 @@ void DescribeUnconsumed(CInfoWriter& writer, ByteCursor value, std::int32_t cons
     if (used < value.Size()) {
         value.Skip(used);
         const std::span<const std::uint8_t> rest = value.TakeRest();
-        writer.EndLine();
-        writer.At(value.LastRange()).AddUninterpretedField("remaining-data", rest.data(), rest.size());
+        // Nothing read: no decoder knows the value's layout.
+        writer.AddRemainingDataField(value.LastRange(), rest, used > 0);
     } else if (used > value.Size()) {
         writer.CommentRes(kStrItemReadTooMuch, static_cast<int>(used - value.Size()));
     }

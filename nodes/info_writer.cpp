@@ -530,6 +530,12 @@ void CInfoWriter::AddUninterpretedField(const char* name, const void* data, std:
     EndField();
 }
 
+void CInfoWriter::AddRemainingDataField(ByteRange range, std::span<const std::uint8_t> bytes, bool afterLayout) {
+    EndLine();
+    if (afterLayout) OnRemainingData(range);
+    At(range).AddUninterpretedField("remaining-data", bytes.data(), bytes.size());
+}
+
 void CInfoWriter::AddSpareBytesField(const char* name, const void* data, std::size_t length) {
     if (!options_->showSpareBytes) {
         fieldRange_.reset();  // the field is left out, and its range with it

@@ -231,6 +231,11 @@ public:
     void AddGeoField(const char* name, const GeoPosition& position);
     void AddUninterpretedField(const char* name, const void* data, std::size_t length);
     void AddSpareBytesField(const char* name, const void* data, std::size_t length);
+    // The bytes of a value or record left after what was read of it, as
+    // "remaining-data" on a line of its own. When a decoder read its layout
+    // before them (`afterLayout`) they are also a diagnostic: the data holds
+    // more than the layout it was read by (OnRemainingData).
+    void AddRemainingDataField(ByteRange range, std::span<const std::uint8_t> bytes, bool afterLayout);
 
 protected:
     // ---- What a concrete writer makes of the protocol -------------------------
@@ -252,6 +257,7 @@ protected:
     virtual void OnEndHexDump() {}
     virtual void OnBeginError() {}
     virtual void OnEndError() {}
+    virtual void OnRemainingData(ByteRange /*range*/) {}
 
     bool InComment() const { return commentDepth_ > 0; }
 

@@ -137,8 +137,7 @@ void VNCdRecord::Describe(CInfoWriter& writer) {
         const std::span<const std::uint8_t> bytes =
             rest.TakeBytes(std::min<std::size_t>(header_.length - consumed, rest.Size()));
         if (bytes.empty()) return;
-        writer.EndLine();
-        writer.At(rest.LastRange()).AddUninterpretedField("remaining-data", bytes.data(), bytes.size());
+        writer.AddRemainingDataField(rest.LastRange(), bytes, decoder_ != nullptr);
     } else if (consumed > header_.length) {
         writer.EndLine();
         writer.CommentRes(kStrRecordReadTooMuch, static_cast<int>(consumed - header_.length));

@@ -5,7 +5,8 @@
 // - dumping it with every note described, as `delvane-cli dump` does;
 // - `sqlite3 .dump` of the same store file (what reading it all costs);
 // - finding a text that every note holds once, down to the items, against
-//   dumping the same subtree and counting its lines with `grep -c`.
+//   dumping the same subtree and counting its lines with `grep -c`;
+// - checking the same subtree for diagnostics, against dumping it.
 // Each labelled benchmark first checks that a note carries its computed
 // title, so a form whose title formula is never seen cannot pass unnoticed.
 //
@@ -252,12 +253,35 @@ void BM_CliDumpItemsThenGrep(benchmark::State& state) {
     fs::remove(dump);
 }
 
+// check walks and describes what a dump does, keeping only the diagnostics;
+// the dump of the same subtree is its yardstick.
+void RunItems(benchmark::State& state, const char* verb, int expected) {
+    const BenchStore& s = Store();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        CountingBuffer buffer;
+        std::ostream out(&buffer);
+        std::ostringstream err;
+        if (delvane::cli::Run(ItemsArgs(verb, s), out, err) != expected) {
+            state.SkipWithError(("unexpected exit status: " + err.str()).c_str());
+            return;
+        }
+        bytes = buffer.bytes;
+    }
+    state.counters["output_KiB"] = static_cast<double>(bytes) / 1024.0;
+}
+
+void BM_CliDumpItems(benchmark::State& state) { RunItems(state, "dump", delvane::cli::kExitOk); }
+void BM_CliCheckItems(benchmark::State& state) { RunItems(state, "check", delvane::cli::kExitOk); }
+
 BENCHMARK(BM_PlainSearch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ExpandDocumentsLabelsOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CliDumpDocuments)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SqliteDump)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CliFindItems)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_CliDumpItemsThenGrep)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CliDumpItems)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CliCheckItems)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

@@ -1,5 +1,5 @@
-// dump --json --tree and diff, end to end over stores the test builds and
-// over the demo data.
+// dump --json --tree, diff and check, end to end over stores the test builds
+// and over the demo data.
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -27,6 +27,7 @@ struct Result {
 struct TestNote {
     corvel::NOTEID id;
     std::vector<std::pair<std::string, std::string>> items;
+    std::vector<corvel::ItemSpec> raw = {};  // values as stored, damaged ones too
 };
 
 // Every node object has the documented members and no others; keys are
@@ -60,8 +61,8 @@ const json* FieldNamed(const json& fields, const std::string& name) {
     return nullptr;
 }
 
-// A time of the demo's, `n` hundredths of a second later.
-corvel::TIMEDATE Stamp(std::uint32_t n) { return corvel::TIMEDATE{{0x0036D2A1 + n, 0x85257A3C}}; }
+// A time in April 2026 (UTC), `n` hundredths of a second later.
+corvel::TIMEDATE Stamp(std::uint32_t n) { return corvel::TIMEDATE{{0x12345678 + n, 0x000005D0}}; }
 
 class TreeAndDiff : public ::testing::Test {
 protected:
@@ -95,6 +96,7 @@ protected:
             note.oid = oid;
             note.modified = note.accessed = note.addedToFile = oid.SequenceTime;
             for (const auto& [name, text] : test.items) note.items.push_back({name, kItemSummary, MakeTextValue(text)});
+            note.items.insert(note.items.end(), test.raw.begin(), test.raw.end());
             ASSERT_EQ(writer->AddNote(note), 0);
         }
         ASSERT_EQ(writer->Commit(), 0);
@@ -269,6 +271,56 @@ TEST_F(TreeAndDiff, DiffCommandLines) {
         EXPECT_EQ(result.status, c.status) << c.args.back();
         EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
     }
+}
+
+// A note with planted damage: a number one byte short, and a text list that
+// claims more entries than it holds.
+TestNote Damaged() {
+    using namespace corvel;
+    Bytes shortNumber = MakeNumberValue(1.5);
+    shortNumber.pop_back();
+    Bytes shortList = MakeTextListValue({"one", "two"});
+    shortList.resize(shortList.size() - 2);
+    return {12, {{"Subject", "Broken"}}, {{"Short", kItemSummary, shortNumber}, {"List", 0, shortList}}};
+}
+
+TEST_F(TreeAndDiff, CheckListsPlantedDamageWithPathsAndCounts) {
+    BuildReplica("damaged.vdb", "Damaged", {kPlans, Damaged(), kMinutes});
+    Result result = RunOnStores({"check", "--collapsed", "--node", "Local", "--node", "Damaged"});
+    EXPECT_EQ(result.status, kExitDiagnostics) << result.err;
+    const std::string note = "Local > Damaged > Documents (3) > c: Untitled (stored form)";
+    EXPECT_EQ(result.out,
+              // The test stores have no access control list: an error node.
+              "Local > Damaged > Access Control List: No ACL in the database: This information is not recorded "
+              "in the database\n" +
+                  note + ": summary-items/summary-item/value: *** Length is too short (should be at least 8)\n" +
+                  note + " > List: value: *** Item read too much data (2 bytes too many)\n" + note +
+                  " > Short: value: *** Item read too much data (1 bytes too many)\n"
+                  "\n"
+                  "     1  *** Item read too much data (1 bytes too many)\n"
+                  "     1  *** Item read too much data (2 bytes too many)\n"
+                  "     1  *** Length is too short (should be at least 8)\n"
+                  "     1  No ACL in the database: This information is not recorded in the database\n");
+
+    // Without --collapsed the note's items stay closed; its summary speaks.
+    result = RunOnStores(
+        {"check", "--json", "--node", "Local", "--node", "Damaged", "--node", "Documents", "--node", "c:"});
+    EXPECT_EQ(result.status, kExitDiagnostics);
+    const json expected = json::parse(R"json({"diagnostics": [{"path": ["Local", "Damaged", "Documents (3)",
+        "c: Untitled (stored form)"], "field": "summary-items/summary-item/value",
+        "message": "*** Length is too short (should be at least 8)"}],
+        "counts": [{"message": "*** Length is too short (should be at least 8)", "count": 1}],
+        "cancelled": false})json");
+    EXPECT_EQ(json::parse(result.out), expected);
+}
+
+TEST_F(TreeAndDiff, CheckOfSoundDataFindsNothing) {
+    BuildReplica("sound.vdb", "Sound", {kPlans, kMinutes});
+    Result result = RunOnStores({"check", "--collapsed", "--node", "Local", "--node", "Sound", "--node", "Documents"});
+    EXPECT_EQ(result.status, kExitOk) << result.out << result.err;
+    EXPECT_EQ(result.out, "");
+    result = RunOnStores({"check", "--json", "--node", "Local", "--node", "Sound", "--node", "Documents"});
+    EXPECT_EQ(json::parse(result.out), json::parse(R"({"diagnostics": [], "counts": [], "cancelled": false})"));
 }
 
 }  // namespace
