@@ -4,7 +4,6 @@
 #include <string>
 
 #include "base/byte_cursor.h"
-#include "nodes/string_writer.h"
 #include "nodes/varset_text.h"
 #include "richtext/record_reader.h"
 
@@ -240,16 +239,6 @@ constexpr std::size_t kOleRichTextSize = 20;
 
 // ---- Labels and nested actions ------------------------------------------------------
 
-// `value` named through `table`, or `fallback` filled with it.
-std::string Named(std::uint32_t value, SymbolTable table, const char* fallback) {
-    static const CInfoOptions kOptions;
-    CStringWriter name(&kOptions);
-    name.BeginOutput();
-    name.WriteFlags(value, table, fallback);
-    name.EndOutput();
-    return name.Text();
-}
-
 // The Varset bytes from `offset` to the record's end, as UTF-8.
 std::string TextFrom(ByteCursor record, std::size_t offset) {
     return VarsetToUtf8(record.From(offset).TakeText(record.Size() > offset ? record.Size() - offset : 0));
@@ -260,7 +249,7 @@ std::string HotspotLabel(ByteCursor record) {
     const char* prefix = signature == 0xAD   ? "V4 Hotspot Begin  -  "
                          : signature == 0x7E ? "V5 Hotspot Begin  -  "
                                              : "Hotspot Begin  -  ";
-    return prefix + Named(record.U16At(4), kHotspotTypeSymbols, "Type %d");
+    return prefix + LabelName(record.U16At(4), kHotspotTypeSymbols, "Type %d");
 }
 
 std::optional<ByteRange> HotspotActions(ByteCursor record) {
@@ -298,7 +287,7 @@ std::optional<ByteRange> ActionActions(ByteCursor record) {
 }
 
 std::string EventLabel(ByteCursor record) {
-    return "Event  -  " + Named(record.U16At(8), kEventTypeSymbols, "Event%d");
+    return "Event  -  " + LabelName(record.U16At(8), kEventTypeSymbols, "Event%d");
 }
 
 // The actions run to the record's end less the signature; a signature
@@ -564,5 +553,7 @@ constexpr RecordDecoder kDecoders[] = {
 }  // namespace
 
 std::span<const RecordDecoder> HotspotRecordDecoders() { return kDecoders; }
+
+SymbolTable HotspotTypeSymbols() { return kHotspotTypeSymbols; }
 
 }  // namespace delvane

@@ -12,5 +12,7 @@
 namespace delvane {
 
 std::span<const RecordDecoder> HotspotRecordDecoders();
+// The kinds of hotspot, which placeholders name as well.
+SymbolTable HotspotTypeSymbols();
 
 }  // namespace delvane

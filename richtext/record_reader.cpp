@@ -81,12 +81,30 @@ std::span<const std::uint8_t> RecordReader::TakeBytes(std::size_t wanted) {
     if (wanted == kRest) {
         count = available;
     } else if (wanted > available) {
-        writer_.EndLine();
-        writer_.CommentRes(kStrRecordWantsTooMuch,
-                           static_cast<int>(std::min<std::size_t>(wanted - available, INT32_MAX)));
+        ReportWantsTooMuch(wanted, available);
         count = available;
     }
     return cursor_.TakeBytes(count);
+}
+
+void RecordReader::ReportWantsTooMuch(std::size_t wanted, std::size_t available) {
+    writer_.EndLine();
+    writer_.CommentRes(kStrRecordWantsTooMuch, static_cast<int>(std::min<std::size_t>(wanted - available, INT32_MAX)));
+}
+
+std::size_t RecordReader::Entries(std::size_t count, std::size_t size) {
+    const std::size_t available = Available();
+    const std::size_t whole = size != 0 ? available / size : count;
+    if (whole >= count) return count;
+    ReportWantsTooMuch(count > SIZE_MAX / size ? SIZE_MAX : count * size, available);
+    return whole;
+}
+
+RecordReader RecordReader::ReaderAt(std::size_t offset) const {
+    RecordReader reader(*this);
+    reader.cursor_ = lookahead_;
+    reader.cursor_.Skip(offset);
+    return reader;
 }
 
 void RecordReader::String(const char* name, std::size_t wanted) {

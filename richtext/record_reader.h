@@ -87,6 +87,14 @@ public:
     void Formula(const char* name, std::size_t wanted = kRest);
     void Uninterpreted(const char* name, std::size_t wanted = kRest);
     void TextOrFormula(const char* name, bool isFormula, std::size_t wanted = kRest);
+    // How many of `count` entries of `size` bytes the record holds: a list
+    // whose count claims more says how many bytes it wanted beyond the
+    // record, as TakeBytes does, and is read as far as whole entries go.
+    std::size_t Entries(std::size_t count, std::size_t size);
+
+    // A reader of the same record at `offset`, for a field that is shown
+    // before fields that lie ahead of it.
+    RecordReader ReaderAt(std::size_t offset) const;
 
     // For fields at a known offset of the record (lengths and counts read
     // ahead), without moving; 0 when it is not there.
@@ -95,6 +103,7 @@ public:
     std::uint32_t U32At(std::size_t offset);
 
 private:
+    void ReportWantsTooMuch(std::size_t wanted, std::size_t available);
     std::size_t Available() const { return end_ > cursor_.Position() ? end_ - cursor_.Position() : 0; }
 
     CInfoWriter& writer_;

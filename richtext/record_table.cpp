@@ -5,10 +5,12 @@
 #include <initializer_list>
 #include <span>
 
+#include "nodes/string_writer.h"
 #include "richtext/graphic_records.h"
 #include "richtext/hotspot_records.h"
 #include "richtext/table_records.h"
 #include "richtext/text_records.h"
+#include "richtext/web_records.h"
 
 namespace delvane {
 namespace {
@@ -350,13 +352,22 @@ bool IsDecodedInEveryBuffer(std::uint16_t signature) {
 
 const RecordDecoder* FindRichTextDecoder(std::uint16_t signature) {
     // One table per family of records.
-    for (std::span<const RecordDecoder> family :
-         {TextRecordDecoders(), TableRecordDecoders(), GraphicRecordDecoders(), HotspotRecordDecoders()}) {
+    for (std::span<const RecordDecoder> family : {TextRecordDecoders(), TableRecordDecoders(), GraphicRecordDecoders(),
+                                                  HotspotRecordDecoders(), WebRecordDecoders()}) {
         for (const RecordDecoder& decoder : family) {
             if (decoder.signature == signature) return &decoder;
         }
     }
     return nullptr;
+}
+
+std::string LabelName(std::uint32_t value, SymbolTable table, const char* fallback) {
+    static const CInfoOptions kOptions;
+    CStringWriter name(&kOptions);
+    name.BeginOutput();
+    name.WriteFlags(value, table, fallback);
+    name.EndOutput();
+    return name.Text();
 }
 
 }  // namespace delvane

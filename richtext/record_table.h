@@ -51,4 +51,8 @@ bool IsDecodedInEveryBuffer(std::uint16_t signature);
 // The decoder of a rich-text type; null while none is written.
 const RecordDecoder* FindRichTextDecoder(std::uint16_t signature);
 
+// `value` named through `table` (symbols shown), or `fallback` filled with
+// it, for a label.
+std::string LabelName(std::uint32_t value, SymbolTable table, const char* fallback);
+
 }  // namespace delvane
