@@ -17,22 +17,62 @@ std::string_view Trim(std::string_view text, std::string_view junk = " \t\r\n") 
     return text.substr(first, text.find_last_not_of(junk) - first + 1);
 }
 
+// Where a walk stands: the labels of the nodes from the top of the tree down
+// to the node being described, and the way there by type and key.
+class WalkPosition {
+public:
+    // Starts at `node`: the nodes above it are entered.
+    explicit WalkPosition(const CTreeListNode& node) {
+        std::vector<CTreeListNode*> above;
+        for (CTreeListNode* up = node.GetParent(); up && up->GetLevel() >= 0; up = up->GetParent())
+            above.push_back(up);
+        for (auto it = above.rbegin(); it != above.rend(); ++it) Enter(**it);
+    }
+
+    void Enter(CTreeListNode& node) {
+        if (node.GetLevel() < 0) return;  // the invisible root has no label to show
+        labels_.emplace_back(node.GetLabel());
+        CNoteNode* note = node.AsNoteNode();
+        steps_.push_back(note ? PathStep{note->GetType(), note->GetKey()} : PathStep{});
+        if (!note) ++unreachable_;
+    }
+    void Leave(CTreeListNode& node) {
+        if (node.GetLevel() < 0 || labels_.empty()) return;
+        labels_.pop_back();
+        if (steps_.back().type == kNodeNone) --unreachable_;
+        steps_.pop_back();
+    }
+
+    const std::vector<std::string>& Labels() const { return labels_; }
+    std::optional<std::vector<PathStep>> Steps() const {
+        if (unreachable_ > 0) return std::nullopt;
+        return steps_;
+    }
+
+private:
+    std::vector<std::string> labels_;
+    std::vector<PathStep> steps_;  // kNodeNone for a node without a key
+    int unreachable_ = 0;
+};
+
 // Takes in what a description writes and keeps only what says the data is
 // wrong, with the field it was said in.
 class CDiagnosticWriter : public CInfoWriter {
 public:
     CDiagnosticWriter(const CInfoOptions* options, std::vector<Diagnostic>& out) : CInfoWriter(options), out_(out) {}
 
-    void SetPath(const std::vector<std::string>* path) { path_ = path; }
+    void SetPosition(const WalkPosition* position) { position_ = position; }
 
     // A diagnostic in the field being written at the node described.
     void Add(std::string_view message) {
         // A comment arrives with its line, after the field it stands beside
         // has ended.
-        Add(message, lineField_.empty() ? FieldPath() : lineField_, *path_);
+        Add(message, lineField_.empty() ? FieldPath() : lineField_);
     }
-    void Add(std::string_view message, std::string field, const std::vector<std::string>& path) {
-        if (!message.empty()) out_.push_back(Diagnostic{path, std::move(field), std::string(message)});
+    void Add(std::string_view message, std::string field) {
+        if (message.empty()) return;
+        out_.push_back(
+            Diagnostic{position_->Labels(), std::move(field), std::string(message), position_->Steps()});
     }
 
 protected:
@@ -82,7 +122,7 @@ protected:
     void OnRemainingData(ByteRange range) override {
         std::string field = FieldPath();
         if (!field.empty()) field += '/';
-        Add("remaining data (" + std::to_string(range.length) + " bytes)", field + "remaining-data", *path_);
+        Add("remaining data (" + std::to_string(range.length) + " bytes)", field + "remaining-data");
     }
 
     void OnBeginError() override { resume_ = std::exchange(part_, Part::kError); }
@@ -108,7 +148,7 @@ private:
     };
 
     std::vector<Diagnostic>& out_;
-    const std::vector<std::string>* path_ = nullptr;
+    const WalkPosition* position_ = nullptr;
     std::vector<Field> fields_;
     Part part_ = Part::kValue;
     Part resume_ = Part::kValue;
@@ -116,15 +156,6 @@ private:
     std::string error_;
     std::string lineField_;  // the innermost field ended since the last one began
 };
-
-// The labels of the nodes above `node`, from the top of the tree down.
-std::vector<std::string> LabelsAbove(const CTreeListNode& node) {
-    std::vector<std::string> labels;
-    for (const CTreeListNode* up = node.GetParent(); up && up->GetLevel() >= 0; up = up->GetParent())
-        labels.emplace_back(up->GetLabel());
-    std::reverse(labels.begin(), labels.end());
-    return labels;
-}
 
 bool IsErrorNode(CTreeListNode& node) {
     const CDocNode* doc = node.AsDocNode();
@@ -139,22 +170,18 @@ bool CollectDiagnostics(CTreeListNode& node, const CInfoOptions* options, const 
     CInfoOptions looking = options ? *options : CInfoOptions{};
     looking.showComments = true;
     CDiagnosticWriter writer(&looking, diagnostics);
-    std::vector<std::string> path = LabelsAbove(node);
-    writer.SetPath(&path);
+    WalkPosition position(node);
+    writer.SetPosition(&position);
     const SubtreeVisitor collect{.enter =
                                      [&](CTreeListNode& current) {
                                          writer.BeginOutput();
                                          // An error node is its message, under its parent.
-                                         if (IsErrorNode(current)) writer.Add(current.GetLabel(), "", path);
-                                         // The invisible root has no label to show.
-                                         if (current.GetLevel() >= 0) path.emplace_back(current.GetLabel());
+                                         if (IsErrorNode(current)) writer.Add(current.GetLabel(), "");
+                                         position.Enter(current);
                                          if (CDocNode* described = current.AsDocNode()) described->Describe(writer);
                                          writer.EndOutput();
                                      },
-                                 .leave =
-                                     [&](CTreeListNode& current) {
-                                         if (current.GetLevel() >= 0) path.pop_back();
-                                     }};
+                                 .leave = [&](CTreeListNode& current) { position.Leave(current); }};
     return VisitSubtree(node, walk, collect);
 }
 

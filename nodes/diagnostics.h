@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "nodes/dump.h"
+#include "nodes/find.h"
 
 namespace delvane {
 
@@ -17,6 +18,9 @@ struct Diagnostic {
     std::vector<std::string> path;  // node labels from the top of the tree down
     std::string field;              // field names, outermost first, joined by "/"; empty outside fields
     std::string message;
+    // The way to the node from the top of the tree (SelectPath), when every
+    // node on it can be told by its type and key.
+    std::optional<std::vector<PathStep>> steps;
 };
 
 struct DiagnosticCount {

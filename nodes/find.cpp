@@ -43,6 +43,29 @@ CTreeListNode* FindStep(CTreeListNode& parent, const PathStep& step) {
     return nullptr;
 }
 
+}  // namespace
+
+bool SelectByPath(Tree& tree, const std::vector<PathStep>& path) {
+    CTreeListNode* node = &tree.Root();
+    // The first node expanded only to look: collapsing it undoes the rest.
+    CTreeListNode* expandedToLook = nullptr;
+    for (const PathStep& step : path) {
+        if (!node->HasChildren() && node->IsExpandable()) {
+            tree.ExpandNode(*node);
+            if (!expandedToLook && node->HasChildren()) expandedToLook = node;
+        }
+        node = FindStep(*node, step);
+        if (!node) {
+            if (expandedToLook) expandedToLook->Collapse();
+            return false;
+        }
+    }
+    tree.SelectNode(*node);
+    return true;
+}
+
+namespace {
+
 // Stops the document recording opened places for the length of a search.
 class RecentPlacesPaused {
 public:
@@ -150,27 +173,9 @@ bool CFindResultsDoc::GoTo(const CFindResultsNode& result) {
         ShowErrorMessage(LoadString(kStrFindResultGone));
         return false;
     }
-    Tree& tree = (*searched)->DocumentTree();
-    CTreeListNode* node = ancestorsComplete_ ? &tree.Root() : nullptr;
-    // The first node expanded only to look: collapsing it undoes the rest.
-    CTreeListNode* expandedToLook = nullptr;
-    if (node) {
-        for (const PathStep& step : PathTo(result)) {
-            if (!node->HasChildren() && node->IsExpandable()) {
-                tree.ExpandNode(*node);
-                if (!expandedToLook && node->HasChildren()) expandedToLook = node;
-            }
-            node = FindStep(*node, step);
-            if (!node) break;
-        }
-    }
-    if (!node) {
-        if (expandedToLook) expandedToLook->Collapse();
-        ShowErrorMessage(LoadString(kStrCannotGotoBookmark));
-        return false;
-    }
-    tree.SelectNode(*node);
-    return true;
+    if (ancestorsComplete_ && SelectByPath((*searched)->DocumentTree(), PathTo(result))) return true;
+    ShowErrorMessage(LoadString(kStrCannotGotoBookmark));
+    return false;
 }
 
 std::string CFindResultsDoc::Text() const {

@@ -40,6 +40,11 @@ struct PathStep {
     std::vector<std::uint8_t> key;  // empty: the type alone identifies the node
 };
 
+// Selects the node at `path` from the top of `tree`, expanding the way
+// there. False when a step finds no node; what was expanded only to look
+// is collapsed again then.
+bool SelectByPath(Tree& tree, const std::vector<PathStep>& path);
+
 // One entry of the results tree.
 class CFindResultsNode : public CTypedNode {
 public:
