@@ -8,6 +8,7 @@
 #include "nodes/string_writer.h"
 #include "richtext/graphic_records.h"
 #include "richtext/hotspot_records.h"
+#include "richtext/layout_records.h"
 #include "richtext/table_records.h"
 #include "richtext/text_records.h"
 #include "richtext/web_records.h"
@@ -164,15 +165,7 @@ constexpr std::array kNavigatorOwnSymbols{
     EnumSymbol(0x00BF, "VmCircle"),      EnumSymbol(0x00C0, "VmPolyRegionByte"),
 };
 
-template <std::size_t First, std::size_t Second>
-constexpr std::array<SymbolEntry, First + Second> Joined(const std::array<SymbolEntry, First>& first,
-                                                         const std::array<SymbolEntry, Second>& second) {
-    std::array<SymbolEntry, First + Second> joined{};
-    std::copy(first.begin(), first.end(), joined.begin());
-    std::copy(second.begin(), second.end(), joined.begin() + First);
-    return joined;
-}
-constexpr auto kNavigatorSymbols = Joined(kNavigatorOwnSymbols, kRichTextSymbols);
+constexpr auto kNavigatorSymbols = JoinedSymbols(kNavigatorOwnSymbols, kRichTextSymbols);
 
 // Labels given here are those that need nothing of the record; the others
 // come from the record's decoder or, without one, from the symbol table.
@@ -352,8 +345,9 @@ bool IsDecodedInEveryBuffer(std::uint16_t signature) {
 
 const RecordDecoder* FindRichTextDecoder(std::uint16_t signature) {
     // One table per family of records.
-    for (std::span<const RecordDecoder> family : {TextRecordDecoders(), TableRecordDecoders(), GraphicRecordDecoders(),
-                                                  HotspotRecordDecoders(), WebRecordDecoders()}) {
+    for (std::span<const RecordDecoder> family :
+         {TextRecordDecoders(), TableRecordDecoders(), GraphicRecordDecoders(), HotspotRecordDecoders(),
+          WebRecordDecoders(), LayoutRecordDecoders()}) {
         for (const RecordDecoder& decoder : family) {
             if (decoder.signature == signature) return &decoder;
         }

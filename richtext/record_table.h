@@ -3,6 +3,9 @@
 // icon of its record class, with the decoder where one is written.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,6 +40,16 @@ struct RecordKind {
     std::uint16_t fixedSize;  // header included; 0 for a type without a class of its own
     NodeIcon icon;
 };
+
+// One symbol table made of two: the rows of `first`, then those of `second`.
+template <std::size_t First, std::size_t Second>
+constexpr std::array<SymbolEntry, First + Second> JoinedSymbols(const std::array<SymbolEntry, First>& first,
+                                                                const std::array<SymbolEntry, Second>& second) {
+    std::array<SymbolEntry, First + Second> joined{};
+    std::copy(first.begin(), first.end(), joined.begin());
+    std::copy(second.begin(), second.end(), joined.begin() + First);
+    return joined;
+}
 
 SymbolTable RichTextRecordSymbols();
 // The navigator names, then the rich-text names: a type that stands in both
