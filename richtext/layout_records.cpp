@@ -390,7 +390,6 @@ void DecodeTextValueList(RecordReader& reader) {
 // order of its own; each piece is cut where the record ends.
 void DecodeField(RecordReader& reader) {
     const std::size_t base = FieldFixedSize(reader.U16At(0));
-    const std::uint16_t flags = reader.U16At(4);
     const std::size_t defaultLength = reader.U16At(22);
     const std::size_t translationLength = reader.U16At(24);
     const std::size_t validityLength = reader.U16At(28);
@@ -405,10 +404,10 @@ void DecodeField(RecordReader& reader) {
     ReaderAt(reader, 6).Flags<std::uint16_t>("type", ItemTypeSymbols());
     ReaderAt(reader, nameAt + nameLength).String("description", descriptionLength);
     RecordReader fixed = ReaderAt(reader, 4);
-    if (const auto stored = fixed.Take<std::uint16_t>()) {
-        writer.AddFlagsField("flags", *stored & kFieldFlagMask, kFieldFlagSymbols);
-        CommentFieldKind(writer, flags);
-        if (flags & kFieldKeywords) writer.AddFlagsField("keyword-flags", *stored & kKeywordUiMask, kKeywordUiSymbols);
+    if (const auto flags = fixed.Take<std::uint16_t>()) {
+        writer.AddFlagsField("flags", *flags & kFieldFlagMask, kFieldFlagSymbols);
+        CommentFieldKind(writer, *flags);
+        if (*flags & kFieldKeywords) writer.AddFlagsField("keyword-flags", *flags & kKeywordUiMask, kKeywordUiSymbols);
     }
     fixed.Skip(2);  // the data type, written above
     fixed.Flags<std::uint16_t>("list-delimiters", kListDelimiterSymbols);
