@@ -108,6 +108,28 @@ TEST_F(CliTest, FormRecordsDecodeWhole) {
     EXPECT_EQ(nested, 2u);
 }
 
+// The demo form with a layout region, fields of every kind, links and
+// embedded objects: every record decodes whole, but for the keyword texts
+// after a Keyword record, which are shown as they are.
+TEST_F(CliTest, FormFieldsLinksAndObjectsDecodeWhole) {
+    Result body = Run({"dump", "--node", "Local", "--node", "Acme Disc", "--node", "Design Elements", "--node",
+                       "Customer Card", "--node", "$Body", "--collapsed", "--depth", "1"});
+    ASSERT_EQ(body.status, kExitOk) << body.err;
+    for (const char* type :
+         {"Document",    "Layout)",     "LayoutText", "LayoutField", "LayoutGraphic", "LayoutButton", "LayoutEnd",
+          "Field)",      "FieldPre36",  "ExtField",   "Ext2Field",   "DecsField",     "Keyword",      "Link2",
+          "LinkExport2", "StorageLink", "DDEBegin",   "DDEEnd",      "OleBegin",      "OleRtMarker",  "OleEnd",
+          "OleObjInfo",  "KSObject",    "65458",      "65459"}) {
+        EXPECT_NE(body.out.find(std::string("(record-type ") + type), std::string::npos) << type;
+    }
+    EXPECT_EQ(body.out.find("***"), std::string::npos);
+    const std::size_t keyword = body.out.find("(record-type Keyword)");
+    const std::size_t remaining = body.out.find("remaining-data");
+    EXPECT_GT(remaining, keyword);
+    EXPECT_LT(remaining, body.out.find("(cd-record", keyword));
+    EXPECT_EQ(body.out.find("remaining-data", remaining + 1), std::string::npos);
+}
+
 TEST_F(CliTest, FindPrintsEachHitsPathAndTheTotal) {
     const std::vector<std::string> documents = {"--node", "Local",   "--node", "mail",
                                                 "--node", "Ann Lee", "--node", "Documents"};
