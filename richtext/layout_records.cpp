@@ -254,9 +254,6 @@ constexpr std::size_t kWordHeader = 4;
 constexpr std::size_t kFieldFixedSize = 36;
 constexpr std::size_t kFieldPre36FixedSize = 34;
 constexpr std::uint16_t kFieldPre36 = 0xFF84;
-constexpr std::size_t kHtmlDataHeaderSize = 44;
-constexpr std::size_t kHtmlEventHeaderSize = 10;
-constexpr std::size_t kHtmlParamHeaderSize = 20;
 
 // ---- Reading helpers -----------------------------------------------------------------
 
