@@ -109,8 +109,7 @@ TEST_F(CliTest, FormRecordsDecodeWhole) {
 }
 
 // The demo form with a layout region, fields of every kind, links and
-// embedded objects: every record decodes whole, but for the keyword texts
-// after a Keyword record, which are shown as they are.
+// embedded objects: every record decodes whole.
 TEST_F(CliTest, FormFieldsLinksAndObjectsDecodeWhole) {
     Result body = Run({"dump", "--node", "Local", "--node", "Acme Disc", "--node", "Design Elements", "--node",
                        "Customer Card", "--node", "$Body", "--collapsed", "--depth", "1"});
@@ -123,11 +122,7 @@ TEST_F(CliTest, FormFieldsLinksAndObjectsDecodeWhole) {
         EXPECT_NE(body.out.find(std::string("(record-type ") + type), std::string::npos) << type;
     }
     EXPECT_EQ(body.out.find("***"), std::string::npos);
-    const std::size_t keyword = body.out.find("(record-type Keyword)");
-    const std::size_t remaining = body.out.find("remaining-data");
-    EXPECT_GT(remaining, keyword);
-    EXPECT_LT(remaining, body.out.find("(cd-record", keyword));
-    EXPECT_EQ(body.out.find("remaining-data", remaining + 1), std::string::npos);
+    EXPECT_EQ(body.out.find("remaining-data"), std::string::npos);
 }
 
 TEST_F(CliTest, FindPrintsEachHitsPathAndTheTotal) {
