@@ -121,6 +121,7 @@ constexpr StructureRow kStructures[] = {
     {kTypeSchedList, DescribeSchedList},
     {kTypeMimePart, DescribeMimePart},
     {kTypeRfc822Text, DescribeRfc822Text},
+    {kTypeAssistantInfo, DescribeAssistantInfo},
 };
 
 }  // namespace

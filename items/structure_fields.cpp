@@ -74,6 +74,11 @@ void StructureFields::Unid(const char* name) {
     writer_.At(bytes_.LastRange()).AddUnidField(name, value);
 }
 
+void StructureFields::TimeDate(const char* name) {
+    const auto value = bytes_.Take<corvel::TIMEDATE>();
+    writer_.At(bytes_.LastRange()).AddTimeDateField(name, value);
+}
+
 void StructureFields::TimeRange(const char* name) {
     const std::size_t start = bytes_.Offset();
     const auto first = bytes_.Take<corvel::TIMEDATE>();

@@ -1,5 +1,6 @@
 // The decoders of the structured item values: view formats and collations,
-// calendar formats and schedule lists, MIME parts and RFC822 items. Each
+// calendar formats and schedule lists, MIME parts and RFC822 items, and the
+// schedules of agents. Each
 // writes its own fields (the caller's field name is not used) and answers
 // the bytes it consumed, counted as DescribeItemValue counts them.
 #pragma once
@@ -18,6 +19,7 @@ std::int32_t DescribeCalendarFormat(CInfoWriter& writer, ByteCursor value);
 std::int32_t DescribeSchedList(CInfoWriter& writer, ByteCursor value);
 std::int32_t DescribeMimePart(CInfoWriter& writer, ByteCursor value);
 std::int32_t DescribeRfc822Text(CInfoWriter& writer, ByteCursor value);
+std::int32_t DescribeAssistantInfo(CInfoWriter& writer, ByteCursor value);
 
 // Takes a structure of `size` bytes off `value`. When the value ends inside
 // it, the bytes that are there are shown under `name` and nothing is
@@ -57,6 +59,7 @@ public:
     void NumberFormat(const char* name);
     void TimeFormat(const char* name);
     void Unid(const char* name);
+    void TimeDate(const char* name);
     void TimeRange(const char* name);
     void Geo(const char* name);
     void Spare(const char* name, std::size_t size);

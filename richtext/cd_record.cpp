@@ -7,6 +7,7 @@
 #include "corvel/status.h"
 #include "nodes/string_writer.h"
 #include "nodes/tree.h"
+#include "richtext/agent_records.h"
 #include "richtext/record_factory.h"
 #include "richtext/record_reader.h"
 
@@ -15,7 +16,8 @@ namespace {
 
 constexpr std::uint32_t kRichTextHelpBase = 0xB0000;
 constexpr std::uint32_t kNavigatorHelpBase = 0xC0000;
-constexpr NodeIcon kBareIcon = RecordStripA(0);
+constexpr std::uint32_t kQueryHelpBase = 0xD0000;
+constexpr std::uint32_t kActionHelpBase = 0xE0000;
 
 const CInfoOptions& OptionsOf(const CDocNode& node) {
     static const CInfoOptions kDefaults;
@@ -38,7 +40,7 @@ VNCdRecord::VNCdRecord(const RecordSpan& record, const RecordFamily& family, con
       kind_(kind),
       decoder_(kind && kind->fixedSize != 0 ? decoder : nullptr) {
     SetGroupName("cd-record");
-    SetIcon(kBareIcon);
+    SetIcon(family_.bareIcon);
     // Nested actions stay in stream order.
     SetFlags(kNodeSortedChildren, false);
 }
@@ -50,6 +52,14 @@ VNRichTextRecord::VNRichTextRecord(const RecordSpan& record, const RecordKind* k
 VNViewMapRecord::VNViewMapRecord(const RecordSpan& record, const RecordKind* kind)
     : VNCdRecord(record, {NavigatorRecordSymbols(), kNavigatorHelpBase}, kind, nullptr) {}
 
+VNQueryRecord::VNQueryRecord(const RecordSpan& record)
+    : VNCdRecord(record, {QueryRecordSymbols(), kQueryHelpBase, QueryStrip(0)}, FindQueryKind(record.header.type),
+                 FindQueryDecoder(record.header.type)) {}
+
+VNActionRecord::VNActionRecord(const RecordSpan& record)
+    : VNCdRecord(record, {ActionRecordSymbols(), kActionHelpBase, ActionStrip(0)}, FindActionKind(record.header.type),
+                 FindActionDecoder(record.header.type)) {}
+
 void VNCdRecord::SetPosition(std::int32_t index, std::int32_t offset, std::uint32_t bufferLength) {
     index_ = index;
     offset_ = offset;
@@ -59,7 +69,7 @@ void VNCdRecord::SetPosition(std::int32_t index, std::int32_t offset, std::uint3
 std::uint32_t VNCdRecord::FixedSize() const { return decoder_ ? kind_->fixedSize : 0; }
 
 void VNCdRecord::MakeLabel(const CInfoOptions& options) {
-    SetIcon(kind_ ? kind_->icon : kBareIcon);
+    SetIcon(kind_ ? kind_->icon : family_.bareIcon);
     actions_.reset();
     if (decoder_ && decoder_->actions) {
         if (const std::optional<ByteRange> actions = decoder_->actions(ByteCursor(data_))) {
@@ -82,8 +92,7 @@ void VNCdRecord::MakeLabel(const CInfoOptions& options) {
 
 void VNCdRecord::AddChildren() {
     if (!actions_) return;
-    // Action records have no classes here; they are shown as bare records.
-    static const RecordFactory kActionRecords;
+    static const ActionRecordFactory kActionRecords;
     RecordWalkContext walk{0, 0, static_cast<std::uint32_t>(actions_->size()), this, &kActionRecords};
     const corvel::STATUS status = WalkRecords(*actions_, CallbackEnumCompositeBuffer, &walk);
     if (status != 0 && status != corvel::ERR_CANCELLED) AddDocChild(MakeErrorNode(status, kStrNone));

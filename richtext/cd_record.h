@@ -19,10 +19,12 @@ namespace delvane {
 constexpr std::uint32_t kHintRecordLabels = 0x2;
 
 // What the kind of buffer gives its records: the table that names their
-// types and the base of their help contexts (0: the node type's).
+// types, the base of their help contexts (0: the node type's) and the icon
+// of its records without a kind of their own.
 struct RecordFamily {
     SymbolTable symbols;
     std::uint32_t helpBase;
+    NodeIcon bareIcon = RecordStripA(0);
 };
 
 // The bare record: its type, position and length, and all its bytes after
@@ -87,6 +89,19 @@ public:
 class VNViewMapRecord : public VNCdRecord {
 public:
     VNViewMapRecord(const RecordSpan& record, const RecordKind* kind);
+};
+
+// The records of an agent's query: its search terms.
+class VNQueryRecord : public VNCdRecord {
+public:
+    explicit VNQueryRecord(const RecordSpan& record);
+};
+
+// The records of an agent's actions, and the nested actions of hotspots,
+// events and agent-running actions.
+class VNActionRecord : public VNCdRecord {
+public:
+    explicit VNActionRecord(const RecordSpan& record);
 };
 
 }  // namespace delvane

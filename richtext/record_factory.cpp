@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "context/error_node.h"
+#include "context/item_types.h"
 #include "context/record_streams.h"
 #include "corvel/status.h"
 #include "nodes/cancel.h"
@@ -42,6 +43,34 @@ std::unique_ptr<VNCdRecord> CdRecordFactory::NewRecord(const RecordSpan& record)
     return std::make_unique<VNRichTextRecord>(record, nullptr);
 }
 
+std::unique_ptr<VNCdRecord> QueryRecordFactory::NewRecord(const RecordSpan& record) const {
+    return std::make_unique<VNQueryRecord>(record);
+}
+
+std::unique_ptr<VNCdRecord> ActionRecordFactory::NewRecord(const RecordSpan& record) const {
+    return std::make_unique<VNActionRecord>(record);
+}
+
+namespace {
+
+// The factory of the records of an item of type `kind`.
+const RecordFactory& FactoryOf(std::uint16_t kind) {
+    static const RecordFactory kBareRecords;
+    static const CdRecordFactory kRichText(kRecordBufferRichText);
+    static const CdRecordFactory kNavigator(kRecordBufferNavigator);
+    static const QueryRecordFactory kQuery;
+    static const ActionRecordFactory kAction;
+    switch (kind) {
+    case kRecordBufferRichText: return kRichText;
+    case kRecordBufferNavigator: return kNavigator;
+    case kTypeQuery: return kQuery;
+    case kTypeAction: return kAction;
+    default: return kBareRecords;
+    }
+}
+
+}  // namespace
+
 corvel::STATUS CallbackEnumCompositeBuffer(const RecordSpan& record, void* context) {
     auto& walk = *static_cast<RecordWalkContext*>(context);
     CNoteNode& parent = *walk.parent;
@@ -58,13 +87,7 @@ corvel::STATUS CallbackEnumCompositeBuffer(const RecordSpan& record, void* conte
 }
 
 corvel::STATUS AddItemRecords(CNoteNode& parent, std::span<const std::uint8_t> buffer, std::uint16_t kind) {
-    static const RecordFactory kBareRecords;
-    static const CdRecordFactory kRichText(kRecordBufferRichText);
-    static const CdRecordFactory kNavigator(kRecordBufferNavigator);
-    const RecordFactory* factory = &kBareRecords;
-    if (kind == kRecordBufferRichText) factory = &kRichText;
-    if (kind == kRecordBufferNavigator) factory = &kNavigator;
-    RecordWalkContext walk{0, 0, static_cast<std::uint32_t>(buffer.size()), &parent, factory};
+    RecordWalkContext walk{0, 0, static_cast<std::uint32_t>(buffer.size()), &parent, &FactoryOf(kind)};
     return WalkRecords(buffer, CallbackEnumCompositeBuffer, &walk);
 }
 

@@ -35,6 +35,19 @@ private:
     std::uint16_t mode_;
 };
 
+// The search terms of an agent's query (a Query item).
+class QueryRecordFactory : public RecordFactory {
+protected:
+    std::unique_ptr<VNCdRecord> NewRecord(const RecordSpan& record) const override;
+};
+
+// The steps of an agent's actions (an Action item) and the actions nested in
+// records.
+class ActionRecordFactory : public RecordFactory {
+protected:
+    std::unique_ptr<VNCdRecord> NewRecord(const RecordSpan& record) const override;
+};
+
 // What a walk counts and where its offsets start.
 struct RecordWalkContext {
     std::uint32_t count = 0;   // records seen so far

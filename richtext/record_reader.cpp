@@ -42,6 +42,14 @@ void RecordReader::FontId(const char* name) {
     if (const auto value = Take<delvane::FontId>()) writer_.AddFontIdField(name, *value);
 }
 
+void RecordReader::TimeDate(const char* name) {
+    if (const auto value = Take<corvel::TIMEDATE>()) writer_.AddTimeDateField(name, *value);
+}
+
+void RecordReader::Number(const char* name) {
+    if (const auto value = Take<double>()) writer_.AddNumberField(name, *value);
+}
+
 void RecordReader::FixedText(const char* name, std::size_t size) {
     const std::span<const std::uint8_t> bytes = cursor_.TakeBytes(size);
     if (cursor_.Position() > end_) return;
@@ -129,6 +137,18 @@ void RecordReader::TextOrFormula(const char* name, bool isFormula, std::size_t w
     } else {
         String(name, wanted);
     }
+}
+
+void RecordReader::TextList(const char* name) {
+    const std::size_t start = std::min(cursor_.Position(), end_);
+    ByteCursor list(cursor_.Bytes().subspan(start, end_ - start), cursor_.Offset() - (cursor_.Position() - start));
+    writer_.At({list.Offset(), list.Size()}).AddTextListField(name, list);
+    if (list.Overran()) {
+        writer_.EndLine();
+        writer_.CommentRes(kStrRecordWantsTooMuch,
+                           static_cast<int>(std::min<std::size_t>(list.Needed() - list.Size(), INT32_MAX)));
+    }
+    cursor_.Skip(std::min(list.Position(), Available()));
 }
 
 std::uint8_t RecordReader::U8At(std::size_t offset) {

@@ -69,6 +69,8 @@ public:
     // An unsigned 16-bit measure in twips.
     void Twips(const char* name);
     void FontId(const char* name);
+    void TimeDate(const char* name);
+    void Number(const char* name);  // a double
     // `size` bytes holding a NUL-terminated text, written quoted.
     void FixedText(const char* name, std::size_t size);
     void SpareBytes(const char* name, std::size_t size);
@@ -87,6 +89,9 @@ public:
     void Formula(const char* name, std::size_t wanted = kRest);
     void Uninterpreted(const char* name, std::size_t wanted = kRest);
     void TextOrFormula(const char* name, bool isFormula, std::size_t wanted = kRest);
+    // A stored text list (count, lengths, texts); a list that claims more
+    // than the record holds is cut with the message.
+    void TextList(const char* name);
     // How many of `count` entries of `size` bytes the record holds: a list
     // whose count claims more says how many bytes it wanted beyond the
     // record, as TakeBytes does, and is read as far as whole entries go.

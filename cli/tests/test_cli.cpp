@@ -88,7 +88,8 @@ TEST_F(CliTest, CollapsedDataAndDepth) {
 
 // The demo form's body holds a table, a picture, buttons in hotspots, an
 // action bar, an action and an event: every record decodes whole, and the
-// nested actions of the hotspot and the event are among its children.
+// nested actions of the hotspot and the event are among its children, as
+// action records.
 TEST_F(CliTest, FormRecordsDecodeWhole) {
     Result body = Run({"dump", "--node", "Local", "--node", "Acme Disc", "--node", "Design Elements", "--node",
                        "*Main Topic", "--node", "$Body", "--collapsed", "--depth", "2"});
@@ -101,8 +102,8 @@ TEST_F(CliTest, FormRecordsDecodeWhole) {
     EXPECT_EQ(body.out.find("remaining-data"), std::string::npos);
     EXPECT_EQ(body.out.find("***"), std::string::npos);
     std::size_t nested = 0;
-    for (std::size_t at = body.out.find("(record-type 0x88)"); at != std::string::npos;
-         at = body.out.find("(record-type 0x88)", at + 1)) {
+    for (std::size_t at = body.out.find("(record-type Delete)"); at != std::string::npos;
+         at = body.out.find("(record-type Delete)", at + 1)) {
         ++nested;
     }
     EXPECT_EQ(nested, 2u);

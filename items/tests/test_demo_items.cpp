@@ -20,13 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Types whose decoders come with the agent decoders: their bytes are still
-// shown undecoded.
-const std::set<std::uint16_t> kStructuredTypes = {kTypeAssistantInfo};
-
 // The view, calendar and mail values of the demo hold their layouts whole.
 const std::set<std::uint16_t> kWholeLayoutTypes = {kTypeCollation,      kTypeViewFormat, kTypeSchedList,
-                                                   kTypeCalendarFormat, kTypeMimePart,   kTypeRfc822Text};
+                                                   kTypeCalendarFormat, kTypeMimePart,   kTypeRfc822Text,
+                                                   kTypeAssistantInfo};
 
 class DemoItems : public ::testing::Test {
 protected:
@@ -90,9 +87,7 @@ TEST_F(DemoItems, EveryTypeAndFlagTableDecodes) {
                     tables.insert(table.data());
                 }
                 const std::string text = DumpOf(item);
-                if (!kStructuredTypes.count(item.ItemType())) {
-                    EXPECT_EQ(text.find("***"), std::string::npos) << store << " " << item.Name() << text;
-                }
+                EXPECT_EQ(text.find("***"), std::string::npos) << store << " " << item.Name() << text;
                 if (kWholeLayoutTypes.count(item.ItemType())) {
                     EXPECT_EQ(text.find("remaining-data"), std::string::npos) << store << " " << item.Name() << text;
                 }

@@ -1,6 +1,6 @@
 // The structured value decoders (view formats, collations, calendar formats,
-// schedule lists, MIME parts, RFC822 items): the dump each writes, the bytes
-// each consumes, and values that claim more than they hold.
+// schedule lists, MIME parts, RFC822 items, agent schedules): the dump each
+// writes, the bytes each consumes, and values that claim more than they hold.
 #include <gtest/gtest.h>
 
 #include "items/tests/decoded_values.h"
@@ -88,6 +88,18 @@ TEST_F(StructuredValues, EdgeCasesShowTheirExpectedDump) {
          "    (822-delim-len 2)    ; bytes\n    (822-body-len 16))    ; bytes\n"
          "(header-name \"To\")\n(header-delimiter \": \")\n(header-body \"ann@acme.example\")\n",
          WithoutEmptyStrings()},
+        {"agent schedule in days", Typed(kTypeAssistantInfo, AssistantInfoValue(2, {}, {})), 102,
+         "\n(assist-struct \n    (version 1)\n    (trigger-type Scheduled)\n    (search-type New)\n"
+         "    (interval-type Days)\n    (interval 1)    ; days\n    (time1 0x00005DC0)\n    (time2 0x00000000)\n"
+         "    (start-time <0001-01-01 00:00:00.00>)    ; 0\n    (end-time <0001-01-01 00:00:00.00>)    ; 0\n"
+         "    (flags NoWeekends))\n"},
+        {"agent schedule of an unknown interval type", Typed(kTypeAssistantInfo, AssistantInfoValue(9, {}, {})), 102,
+         "\n(assist-struct \n    (version 1)\n    (trigger-type Scheduled)\n    (search-type New)\n"
+         "    (interval-type 9)\n    (interval 1)\n    (time1 0x00005DC0)\n    (time2 0x00000000)\n"
+         "    (start-time <0001-01-01 00:00:00.00>)    ; 0\n    (end-time <0001-01-01 00:00:00.00>)    ; 0\n"
+         "    (flags NoWeekends))\n"},
+        {"agent schedule shorter than its layout", Typed(kTypeAssistantInfo, {1, 0, 4, 0}), 102,
+         "\n(assist-struct 01 00 04 00     ; 000 ....\n    )    ; *** Item read too much data (98 bytes too many)\n"},
     };
     for (const Case& c : cases) {
         const Decoded decoded = DecodeTyped(c.value, c.options);

@@ -179,6 +179,29 @@ inline std::vector<Bytes> StructuredSamples() {
     };
 }
 
+// An agent's schedule: daily on new documents, at 01:00 from t1 to t2, not on
+// weekends (after the type word). `intervalType` goes at offset 6.
+inline Bytes AssistantInfoValue(std::uint16_t intervalType, const corvel::TIMEDATE& t1, const corvel::TIMEDATE& t2) {
+    Bytes value;
+    auto put = [&value](std::uint32_t word, int bytes) {
+        for (int i = 0; i < bytes; ++i) value.push_back(static_cast<std::uint8_t>(word >> (8 * i)));
+    };
+    put(1, 2);             // version
+    put(1, 2);             // trigger: scheduled
+    put(2, 2);             // search: new
+    put(intervalType, 2);  // interval type
+    put(1, 2);             // interval
+    put(0x00005DC0, 4);    // time1
+    put(0, 4);             // time2
+    for (const corvel::TIMEDATE& t : {t1, t2}) {
+        put(t.Innards[0], 4);
+        put(t.Innards[1], 4);
+    }
+    put(0x2, 4);  // NoWeekends
+    value.resize(value.size() + 64);
+    return value;
+}
+
 struct ValueSample {
     std::uint16_t type;
     Bytes value;  // after the type word
@@ -209,6 +232,7 @@ inline std::vector<ValueSample> ValueSamples() {
         {corvel::kTypeObject, FileDescriptor("os2.cmd", 0x400, HpfsExtension()), 55},
         {corvel::kTypeObject, FileDescriptor("a.txt", 0x000, {}), 41},
         {corvel::kTypeObject, OtherDescriptor(3, 0x77), 6},
+        {kTypeAssistantInfo, AssistantInfoValue(2, t1, t2), 102},
     };
     for (const Bytes& value : StructuredSamples()) {
         const auto type = static_cast<std::uint16_t>(value[0] | (value[1] << 8));
@@ -217,26 +241,11 @@ inline std::vector<ValueSample> ValueSamples() {
             {type, WithoutTypeWord(value), type == kTypeCollation ? 0u : static_cast<std::uint32_t>(value.size() - 2)});
     }
     // The types that are not decoded here, and the record streams.
-    for (std::uint16_t type : {corvel::kTypeInvalid,
-                               corvel::kTypeError,
-                               corvel::kTypeUnavailable,
-                               corvel::kTypeComposite,
-                               kTypeIcon,
-                               kTypeSignature,
-                               kTypeSeal,
-                               kTypeSealData,
-                               kTypeSealList,
-                               kTypeHighlights,
-                               kTypeWorksheetData,
-                               kTypeUserData,
-                               kTypeQuery,
-                               kTypeAction,
-                               kTypeAssistantInfo,
-                               kTypeViewMapDataset,
-                               kTypeViewMapLayout,
-                               kTypeKsObject,
-                               kTypeHtml,
-                               std::uint16_t{23}}) {
+    for (std::uint16_t type :
+         {corvel::kTypeInvalid, corvel::kTypeError, corvel::kTypeUnavailable, corvel::kTypeComposite, kTypeIcon,
+          kTypeSignature, kTypeSeal, kTypeSealData, kTypeSealList, kTypeHighlights, kTypeWorksheetData, kTypeUserData,
+          kTypeQuery, kTypeAction, kTypeViewMapDataset, kTypeViewMapLayout, kTypeKsObject, kTypeHtml,
+          std::uint16_t{23}}) {
         samples.push_back({type, opaque, 0});
     }
     return samples;

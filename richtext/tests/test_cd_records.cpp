@@ -5,6 +5,7 @@
 
 #include "corvel/status.h"
 #include "nodes/headless.h"
+#include "richtext/agent_records.h"
 #include "richtext/tests/record_fixtures.h"
 
 namespace delvane::testing {
@@ -32,7 +33,9 @@ TEST(CdRecords, ClassLabelIconAndHelpByBufferKind) {
         {"a rich-text class in every buffer kind", 19, 0x0081, "Paragraph", RecordStripA(1), 0xB0081},
         {"a rich-text class only in rich text", 19, 0xFFBB, "VmTextBox PabHide", RecordStripA(29), 0xC0000 + 0xFFBB},
         {"a type of neither table in a navigator", 19, 0xFF01, "Record type ff01", RecordStripA(0), 0xC0000 + 0xFF01},
-        {"a stream without classes: the bare record", 15, 0x0081, "0x81", RecordStripA(0), 0},
+        {"a stream without classes: the bare record", 20, 0x0081, "0x81", RecordStripA(0), 0},
+        {"an agent's query", 15, 0x0081, "Query Header", QueryStrip(8), 0xD0081},
+        {"an agent's actions", 16, 0x0081, "Action Header", ActionStrip(0), 0xE0081},
     };
     for (const LabelCase& c : cases) {
         WalkedStream stream(Records(c.kind).Add(c.type).Zeros(100).Build(), c.kind);

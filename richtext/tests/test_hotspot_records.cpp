@@ -369,9 +369,10 @@ std::vector<std::string> ExpandedActions(const corvel::Bytes& stream) {
 }
 
 // The actions of a hotspot, an event of canned actions and an action that
-// runs an agent are walked from their own type word, offsets counted from it.
+// runs an agent are walked from their own type word, offsets counted from
+// it, into action records.
 TEST(HotspotRecords, NestedActionsBecomeChildren) {
-    const std::vector<std::string> expected{"0x81 at 2", "0xff84 at 12"};
+    const std::vector<std::string> expected{"Action Header at 2", "Formula at 12"};
     EXPECT_EQ(ExpandedActions(Hotspot(0xFFA9, 11, 0x80, Actions())), expected);
     EXPECT_EQ(ExpandedActions(Event(13, 2, Actions(), 0)), expected);
     EXPECT_EQ(ExpandedActions(Action(3, Actions(), {}, 0)), expected);
@@ -386,14 +387,14 @@ TEST(HotspotRecords, NestedActionsStayInsideTheirRecord) {
     EXPECT_FALSE(WalkedStream(Action(1, {1, 2}, {}, 0), 1).Record(0).IsExpandable());
 
     corvel::Bytes claimsTooMuch = Records(1).Add(0xFFA9).U16(11).U32(0x80).U16(500).Data(Actions()).Build();
-    EXPECT_EQ(ExpandedActions(claimsTooMuch), (std::vector<std::string>{"0x81 at 2", "0xff84 at 12"}));
+    EXPECT_EQ(ExpandedActions(claimsTooMuch), (std::vector<std::string>{"Action Header at 2", "Formula at 12"}));
     EXPECT_NE(RecordDump(WalkedStream(claimsTooMuch, 1).Record(0)).find("*** Record wants too much data"),
               std::string::npos);
     EXPECT_TRUE(ExpandedActions(Event(1, 2, Actions(), 500)).empty());
     // The stream cut by its buffer's end: the actions are what is there.
     const corvel::Bytes hotspot = Hotspot(0xFFA9, 11, 0x80, Actions());
     EXPECT_EQ(ExpandedActions(corvel::Bytes(hotspot.begin(), hotspot.end() - 5)),
-              (std::vector<std::string>{"0x81 at 2", "0xff84 at 12"}));
+              (std::vector<std::string>{"Action Header at 2", "Formula at 12"}));
 }
 
 }  // namespace
