@@ -103,6 +103,7 @@ inline constexpr StringEntry kStringTable[] = {
     {kStrActionsInChildren, "Actions are displayed in children"},
     {kStrFoundOccurrences, "Found %d occurrences of '%s'"},
     {kStrRecordPosition, "record #%d, offset 0x%x"},
+    {kStrInPixels, "in pixels"},
     {kStrLengthTooShort, "*** Length is too short (should be at least %d)"},
     {kStrUnknownViewFormatVersion, "*** Unrecognized view format version"},
     {kStrUnknownViewStyle, "*** Unrecognized view style"},

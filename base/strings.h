@@ -116,6 +116,7 @@ enum StringId : std::uint16_t {
     kStrActionsInChildren = 524,
     kStrFoundOccurrences = 525,
     kStrRecordPosition = 526,
+    kStrInPixels = 527,
 
     // Diagnostics about malformed data.
     kStrLengthTooShort = 1024,

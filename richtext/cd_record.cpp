@@ -8,6 +8,7 @@
 #include "nodes/string_writer.h"
 #include "nodes/tree.h"
 #include "richtext/agent_records.h"
+#include "richtext/navigator_records.h"
 #include "richtext/record_factory.h"
 #include "richtext/record_reader.h"
 
@@ -18,6 +19,7 @@ constexpr std::uint32_t kRichTextHelpBase = 0xB0000;
 constexpr std::uint32_t kNavigatorHelpBase = 0xC0000;
 constexpr std::uint32_t kQueryHelpBase = 0xD0000;
 constexpr std::uint32_t kActionHelpBase = 0xE0000;
+constexpr std::uint32_t kDatasetHelpBase = 0xF0000;
 
 const CInfoOptions& OptionsOf(const CDocNode& node) {
     static const CInfoOptions kDefaults;
@@ -50,7 +52,12 @@ VNRichTextRecord::VNRichTextRecord(const RecordSpan& record, const RecordKind* k
                  kind ? FindRichTextDecoder(kind->signature) : nullptr) {}
 
 VNViewMapRecord::VNViewMapRecord(const RecordSpan& record, const RecordKind* kind)
-    : VNCdRecord(record, {NavigatorRecordSymbols(), kNavigatorHelpBase}, kind, nullptr) {}
+    : VNCdRecord(record, {NavigatorRecordSymbols(), kNavigatorHelpBase}, kind,
+                 kind ? FindNavigatorDecoder(kind->signature) : nullptr) {}
+
+VNViewMapDatasetRecord::VNViewMapDatasetRecord(const RecordSpan& record)
+    : VNCdRecord(record, {ViewMapDatasetSymbols(), kDatasetHelpBase}, &ViewMapDatasetKind(), &ViewMapDatasetDecoder()) {
+}
 
 VNQueryRecord::VNQueryRecord(const RecordSpan& record)
     : VNCdRecord(record, {QueryRecordSymbols(), kQueryHelpBase, QueryStrip(0)}, FindQueryKind(record.header.type),

@@ -91,6 +91,12 @@ public:
     VNViewMapRecord(const RecordSpan& record, const RecordKind* kind);
 };
 
+// The record of a navigator's dataset (a ViewMapDataset item).
+class VNViewMapDatasetRecord : public VNCdRecord {
+public:
+    explicit VNViewMapDatasetRecord(const RecordSpan& record);
+};
+
 // The records of an agent's query: its search terms.
 class VNQueryRecord : public VNCdRecord {
 public:

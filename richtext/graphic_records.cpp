@@ -117,7 +117,7 @@ void DecodeTransparentTable(RecordReader& reader) {
 // The map mode is all that tells the PM and Windows headers apart.
 void DecodeMetafileHeader(RecordReader& reader, SymbolTable mapModes) {
     if (mapModes.empty()) {
-        if (const auto mode = reader.Take<std::uint16_t>()) reader.Writer().AddWordField("map-mode", *mode);
+        reader.Word("map-mode");
     } else {
         reader.Flags<std::int16_t>("map-mode", mapModes);
     }

@@ -485,12 +485,12 @@ void DecodeActionBar(RecordReader& reader) {
     reader.Unsigned("share-id");
     reader.FontId("font-id");
     reader.Signed<std::uint16_t>("btn-height");
-    if (const auto spacing = reader.Take<std::uint16_t>()) reader.Writer().AddWordField("height-spc", *spacing);
+    reader.Word("height-spc");
 }
 
 void DecodeActionBarExt(RecordReader& reader) {
     for (const char* name : {"back-color", "line-color", "font-color", "button-color"}) reader.ColourValue(name);
-    if (const auto display = reader.Take<std::uint16_t>()) reader.Writer().AddWordField("btn-border-display", *display);
+    reader.Word("btn-border-display");
     reader.Signed<std::uint16_t>("w-applet-height");
     reader.Skip(28);  // not shown
     reader.SpareBytes("spare", 48);

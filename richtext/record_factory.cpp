@@ -12,6 +12,8 @@
 namespace delvane {
 namespace {
 
+constexpr std::uint16_t kViewMapDatasetRecord = 0xFF57;
+
 const CInfoOptions& OptionsOf(const CDocNode& node) {
     static const CInfoOptions kDefaults;
     const Document* document = node.GetDocument();
@@ -51,6 +53,11 @@ std::unique_ptr<VNCdRecord> ActionRecordFactory::NewRecord(const RecordSpan& rec
     return std::make_unique<VNActionRecord>(record);
 }
 
+std::unique_ptr<VNCdRecord> ViewMapDatasetFactory::NewRecord(const RecordSpan& record) const {
+    if (record.header.type == kViewMapDatasetRecord) return std::make_unique<VNViewMapDatasetRecord>(record);
+    return RecordFactory::NewRecord(record);
+}
+
 namespace {
 
 // The factory of the records of an item of type `kind`.
@@ -60,11 +67,13 @@ const RecordFactory& FactoryOf(std::uint16_t kind) {
     static const CdRecordFactory kNavigator(kRecordBufferNavigator);
     static const QueryRecordFactory kQuery;
     static const ActionRecordFactory kAction;
+    static const ViewMapDatasetFactory kDataset;
     switch (kind) {
     case kRecordBufferRichText: return kRichText;
     case kRecordBufferNavigator: return kNavigator;
     case kTypeQuery: return kQuery;
     case kTypeAction: return kAction;
+    case kTypeViewMapDataset: return kDataset;
     default: return kBareRecords;
     }
 }

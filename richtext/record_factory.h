@@ -48,6 +48,13 @@ protected:
     std::unique_ptr<VNCdRecord> NewRecord(const RecordSpan& record) const override;
 };
 
+// A navigator's dataset (a ViewMapDataset item): the dataset record, and
+// bare records for anything else.
+class ViewMapDatasetFactory : public RecordFactory {
+protected:
+    std::unique_ptr<VNCdRecord> NewRecord(const RecordSpan& record) const override;
+};
+
 // What a walk counts and where its offsets start.
 struct RecordWalkContext {
     std::uint32_t count = 0;   // records seen so far

@@ -12,6 +12,14 @@ RecordReader::RecordReader(CInfoWriter& writer, ByteCursor record, std::uint32_t
     cursor_.Skip(headerSize);
 }
 
+void RecordReader::Word(const char* name) {
+    if (const auto value = Take<std::uint16_t>()) writer_.AddWordField(name, *value);
+}
+
+void RecordReader::Bool(const char* name) {
+    if (const auto value = Take<std::uint16_t>()) writer_.AddBoolField(name, *value != 0);
+}
+
 void RecordReader::Dword(const char* name) {
     if (const auto value = Take<std::uint32_t>()) writer_.AddDwordField(name, *value);
 }
@@ -50,6 +58,10 @@ void RecordReader::Number(const char* name) {
     if (const auto value = Take<double>()) writer_.AddNumberField(name, *value);
 }
 
+void RecordReader::NoteLink(const char* name) {
+    if (const auto value = Take<delvane::NoteLink>()) writer_.AddNoteLinkField(name, *value);
+}
+
 void RecordReader::FixedText(const char* name, std::size_t size) {
     const std::span<const std::uint8_t> bytes = cursor_.TakeBytes(size);
     if (cursor_.Position() > end_) return;
@@ -71,8 +83,8 @@ void RecordReader::Guid(const char* name) {
     }
     writer_.BeginField(name);
     Dword("data1");
-    if (const auto data2 = Take<std::uint16_t>()) writer_.AddWordField("data2", *data2);
-    if (const auto data3 = Take<std::uint16_t>()) writer_.AddWordField("data3", *data3);
+    Word("data2");
+    Word("data3");
     const std::span<const std::uint8_t> data4 = cursor_.TakeBytes(8);
     writer_.At(cursor_.LastRange()).BeginField("data4");
     for (std::size_t i = 0; i < data4.size(); ++i) {

@@ -57,6 +57,8 @@ public:
     void Measure(const char* name, StringId unit) {
         if (const auto value = Take<T>()) writer_.AddMeasureField(name, *value, unit);
     }
+    void Word(const char* name);  // a WORD in hexadecimal
+    void Bool(const char* name);  // a WORD, non-zero for true
     void Dword(const char* name);
     void Unsigned(const char* name);  // a DWORD
     // A colour index (WORD), a stored colour value (flags and components), an
@@ -71,6 +73,7 @@ public:
     void FontId(const char* name);
     void TimeDate(const char* name);
     void Number(const char* name);  // a double
+    void NoteLink(const char* name);
     // `size` bytes holding a NUL-terminated text, written quoted.
     void FixedText(const char* name, std::size_t size);
     void SpareBytes(const char* name, std::size_t size);

@@ -9,6 +9,7 @@
 #include "richtext/graphic_records.h"
 #include "richtext/hotspot_records.h"
 #include "richtext/layout_records.h"
+#include "richtext/navigator_records.h"
 #include "richtext/table_records.h"
 #include "richtext/text_records.h"
 #include "richtext/web_records.h"
@@ -308,12 +309,12 @@ constexpr RecordKind kRichTextKinds[] = {
 };
 
 constexpr RecordKind kNavigatorKinds[] = {
-    {0x00AF, nullptr, 6, StripA(28)},  {0x00B0, nullptr, 74, StripA(19)}, {0x00B1, nullptr, 78, StripA(30)},
-    {0x00B2, nullptr, 0, StripA(0)},   {0xFFBC, nullptr, 82, StripA(31)}, {0x00B3, nullptr, 0, StripA(0)},
-    {0xFFBD, nullptr, 76, StripA(32)}, {0x00B4, nullptr, 74, StripA(33)}, {0x00B5, nullptr, 0, StripA(0)},
-    {0x00B6, nullptr, 78, StripA(36)}, {0x00B8, nullptr, 78, StripA(37)}, {0x00B9, nullptr, 78, StripA(6)},
-    {0xFFBA, nullptr, 72, StripA(35)}, {0xFFBB, nullptr, 80, StripA(29)}, {0xFFBE, nullptr, 82, StripA(34)},
-    {0x00BF, nullptr, 74, StripA(55)}, {0x00C0, nullptr, 0, StripA(0)},
+    {0x00AF, "VM Header", 6, StripA(28)}, {0x00B0, nullptr, 74, StripA(19)}, {0x00B1, nullptr, 78, StripA(30)},
+    {0x00B2, nullptr, 0, StripA(0)},      {0xFFBC, nullptr, 82, StripA(31)}, {0x00B3, nullptr, 0, StripA(0)},
+    {0xFFBD, nullptr, 76, StripA(32)},    {0x00B4, nullptr, 74, StripA(33)}, {0x00B5, nullptr, 0, StripA(0)},
+    {0x00B6, nullptr, 78, StripA(36)},    {0x00B8, nullptr, 78, StripA(37)}, {0x00B9, nullptr, 78, StripA(6)},
+    {0xFFBA, "Action2", 72, StripA(35)},  {0xFFBB, nullptr, 80, StripA(29)}, {0xFFBE, nullptr, 82, StripA(34)},
+    {0x00BF, nullptr, 74, StripA(55)},    {0x00C0, nullptr, 0, StripA(0)},
 };
 
 // Rich-text types whose classes serve navigator layouts as well.
@@ -353,6 +354,13 @@ const RecordDecoder* FindRichTextDecoder(std::uint16_t signature) {
         }
     }
     return nullptr;
+}
+
+const RecordDecoder* FindNavigatorDecoder(std::uint16_t signature) {
+    const std::span<const RecordDecoder> decoders = NavigatorRecordDecoders();
+    const auto row = std::find_if(decoders.begin(), decoders.end(),
+                                  [signature](const RecordDecoder& decoder) { return decoder.signature == signature; });
+    return row != decoders.end() ? &*row : nullptr;
 }
 
 std::string LabelName(std::uint32_t value, SymbolTable table, const char* fallback) {

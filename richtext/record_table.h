@@ -61,8 +61,9 @@ const RecordKind* FindRichTextKind(std::uint16_t signature);
 const RecordKind* FindNavigatorKind(std::uint16_t signature);
 // Whether a rich-text type keeps its rich-text class in every buffer kind.
 bool IsDecodedInEveryBuffer(std::uint16_t signature);
-// The decoder of a rich-text type; null while none is written.
+// The decoder of a rich-text or navigator type; null while none is written.
 const RecordDecoder* FindRichTextDecoder(std::uint16_t signature);
+const RecordDecoder* FindNavigatorDecoder(std::uint16_t signature);
 
 // `value` named through `table` (symbols shown), or `fallback` filled with
 // it, for a label.

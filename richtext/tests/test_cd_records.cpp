@@ -31,11 +31,13 @@ TEST(CdRecords, ClassLabelIconAndHelpByBufferKind) {
         {"a navigator type in both tables: both names", 19, 0x00C0, "VmPolyRegionByte LayoutGraphic", RecordStripA(0),
          0xC00C0},
         {"a rich-text class in every buffer kind", 19, 0x0081, "Paragraph", RecordStripA(1), 0xB0081},
-        {"a rich-text class only in rich text", 19, 0xFFBB, "VmTextBox PabHide", RecordStripA(29), 0xC0000 + 0xFFBB},
+        {"a rich-text class only in rich text", 19, 0xFFBB, "Text Box", RecordStripA(29), 0xC0000 + 0xFFBB},
         {"a type of neither table in a navigator", 19, 0xFF01, "Record type ff01", RecordStripA(0), 0xC0000 + 0xFF01},
         {"a stream without classes: the bare record", 20, 0x0081, "0x81", RecordStripA(0), 0},
         {"an agent's query", 15, 0x0081, "Query Header", QueryStrip(8), 0xD0081},
         {"an agent's actions", 16, 0x0081, "Action Header", ActionStrip(0), 0xE0081},
+        {"a navigator's dataset", 18, 0xFF57, "View Map Dataset", NodeIcon{116, 135, 20, 0}, 0xFFF57},
+        {"a dataset record of another type: the bare record", 18, 0xFF58, "0xff58", RecordStripA(0), 0},
     };
     for (const LabelCase& c : cases) {
         WalkedStream stream(Records(c.kind).Add(c.type).Zeros(100).Build(), c.kind);
