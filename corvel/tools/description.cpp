@@ -27,6 +27,11 @@ constexpr std::uint32_t kU32 = 0xFFFFFFFF;
 constexpr std::uint16_t kRecordParagraph = 0x0081;
 constexpr std::uint16_t kRecordText = 0xFF85;
 constexpr std::uint32_t kDefaultFont = 0x0A000000;
+// The item types of the other record streams.
+constexpr std::uint16_t kTypeQuery = 15;
+constexpr std::uint16_t kTypeAction = 16;
+constexpr std::uint16_t kTypeViewMapDataset = 18;
+constexpr std::uint16_t kTypeViewMapLayout = 19;
 constexpr std::size_t kFirstRole = 5;  // privileges 0-4 are the numbered privileges of old releases
 
 void PutU16(Bytes& b, std::uint32_t v) {
@@ -518,7 +523,7 @@ private:
         Records records(kTypeComposite);
         for (const Node& e : n.Elements()) {
             if (!e.json().is_string()) {
-                AddRecord(records, e);
+                AddRecord(records, e, kRecordTypes);
                 continue;
             }
             std::string text = e.VarText();
@@ -528,11 +533,23 @@ private:
         return records.Build();
     }
 
+    // The other record streams: an agent's query and actions, a navigator's
+    // layout and dataset; each a list of records named as in `names`.
+    Bytes RecordStream(const Node& n, std::uint16_t type, const SymbolTable& names) {
+        Records records(type);
+        for (const Node& e : n.Elements()) AddRecord(records, e, names);
+        return records.Build();
+    }
+    Bytes Query(const Node& n) { return RecordStream(n, kTypeQuery, kQueryRecordTypes); }
+    Bytes Action(const Node& n) { return RecordStream(n, kTypeAction, kActionRecordTypes); }
+    Bytes ViewMapLayout(const Node& n) { return RecordStream(n, kTypeViewMapLayout, kNavigatorRecordTypes); }
+    Bytes ViewMapDataset(const Node& n) { return RecordStream(n, kTypeViewMapDataset, kDatasetRecordTypes); }
+
     // {"record": type, "hex" or "fields": the body, "length", "form", "pad":
     // overrides of what the builder fills in}.
-    void AddRecord(Records& records, const Node& r) {
+    void AddRecord(Records& records, const Node& r, const SymbolTable& names) {
         r.ExpectObject({"record", "hex", "fields", "length", "form", "pad"});
-        records.Add(static_cast<std::uint16_t>(r["record"].Symbol(kRecordTypes, kU16)));
+        records.Add(static_cast<std::uint16_t>(r["record"].Symbol(names, kU16)));
         if (r.Has("hex") && r.Has("fields")) r.Fail("give the body either as \"hex\" or as \"fields\"");
         if (auto hex = r.Find("hex")) records.Data(hex->Hex());
         if (auto fields = r.Find("fields")) {
@@ -696,6 +713,10 @@ std::span<const StoreBuilder::ItemForm> StoreBuilder::ItemForms() {
         {"attachment", kItemSummary, &StoreBuilder::Attachment},
         {"formula", kItemSummary, &StoreBuilder::Formula},
         {"richText", 0, &StoreBuilder::RichText},
+        {"query", 0, &StoreBuilder::Query},
+        {"action", 0, &StoreBuilder::Action},
+        {"viewMapLayout", 0, &StoreBuilder::ViewMapLayout},
+        {"viewMapDataset", 0, &StoreBuilder::ViewMapDataset},
         {"object", 0, &StoreBuilder::Object},
         {"viewFormat", 0, &StoreBuilder::Standalone<ViewFormatValue>},
         {"collation", 0, &StoreBuilder::Standalone<CollationValue>},

@@ -1,5 +1,7 @@
 #include "symbols.h"
 
+#include <vector>
+
 namespace vdb {
 namespace {
 
@@ -264,8 +266,44 @@ constexpr Symbol kRecordTypeList[] = {
     {"OleRtMarker", 0xFFC8},
 };
 
+// The terms of an agent's query, the steps of its actions, the drawing
+// records of a navigator and the record of its dataset.
+constexpr Symbol kQueryRecordTypeList[] = {
+    {"Header", 0x0081},    {"TextTerm", 0xFF82}, {"ByField", 0xFF83},  {"ByDate", 0xFF84},   {"ByAuthor", 0xFF85},
+    {"ByFormula", 0xFF86}, {"ByForm", 0xFF87},   {"ByFolder", 0xFF88}, {"UsesForm", 0xFF89}, {"Topic", 0xFF8A},
+};
+
+constexpr Symbol kActionRecordTypeList[] = {
+    {"Header", 0x0081},       {"ModifyField", 0xFF82},      {"Reply", 0xFF83},      {"Formula", 0xFF84},
+    {"KelmarScript", 0xFF85}, {"SendMail", 0xFF86},         {"DbCopy", 0xFF87},     {"Delete", 0x0088},
+    {"ByForm", 0xFF89},       {"MarkRead", 0x008A},         {"MarkUnread", 0x008B}, {"MoveToFolder", 0xFF8C},
+    {"CopyToFolder", 0xFF8D}, {"RemoveFromFolder", 0xFF8E}, {"Newsletter", 0xFF8F}, {"RunAgent", 0xFF90},
+    {"SendDocument", 0x0091}, {"FormulaOnly", 0xFF92},      {"JavaAgent", 0xFF93},
+};
+
+constexpr Symbol kNavigatorOwnRecordTypeList[] = {
+    {"VmHeader", 0x00AF},         {"VmBitmap", 0x00B0},       {"VmRect", 0x00B1},       {"VmPolygonByte", 0x00B2},
+    {"VmPolygon", 0xFFBC},        {"VmPolyLineByte", 0x00B3}, {"VmPolyLine", 0xFFBD},   {"VmRegion", 0x00B4},
+    {"VmAction", 0x00B5},         {"VmEllipse", 0x00B6},      {"VmRoundRect", 0x00B8},  {"VmButton", 0x00B9},
+    {"VmAction2", 0xFFBA},        {"VmTextBox", 0xFFBB},      {"VmPolyRegion", 0xFFBE}, {"VmCircle", 0x00BF},
+    {"VmPolyRegionByte", 0x00C0},
+};
+
+// A navigator layout holds rich-text records too: its own names first.
+const std::vector<Symbol> kNavigatorRecordTypeList = [] {
+    std::vector<Symbol> list(std::begin(kNavigatorOwnRecordTypeList), std::end(kNavigatorOwnRecordTypeList));
+    list.insert(list.end(), std::begin(kRecordTypeList), std::end(kRecordTypeList));
+    return list;
+}();
+
+constexpr Symbol kDatasetRecordTypeList[] = {{"ViewMapDataset", 0xFF57}};
+
 }  // namespace
 
+const SymbolTable kQueryRecordTypes{"query record type", kQueryRecordTypeList};
+const SymbolTable kActionRecordTypes{"action record type", kActionRecordTypeList};
+const SymbolTable kNavigatorRecordTypes{"navigator record type", kNavigatorRecordTypeList};
+const SymbolTable kDatasetRecordTypes{"dataset record type", kDatasetRecordTypeList};
 const SymbolTable kNoteClasses{"note class", kNoteClassList};
 const SymbolTable kNoteHeaderFlags{"note flag", kNoteHeaderFlagList};
 const SymbolTable kItemFlags{"item flag", kItemFlagList};
