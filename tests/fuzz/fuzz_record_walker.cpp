@@ -1,11 +1,13 @@
 // The record walker with every factory: the input is a stored value (type
-// word first), walked as rich text, as a navigator layout and as a stream
-// without classes; every record is labelled and described with the display
+// word first), walked as rich text, as a navigator layout, as an agent's
+// query and actions, as a navigator's dataset and as a stream without
+// classes; every record is labelled and described with the display
 // options at both ends, and records that hold nested actions are expanded
 // into them, which are described in turn.
 #include <cstddef>
 #include <cstdint>
 
+#include "context/item_types.h"
 #include "corvel/library.h"
 #include "nodes/string_writer.h"
 #include "richtext/record_factory.h"
@@ -44,8 +46,10 @@ void DescribeRecords(CNoteNode& parent) {
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) { return corvel::InitClientLibrary(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // Later record families add their buffer kinds here.
-    for (const std::uint16_t kind : {kRecordBufferRichText, kRecordBufferNavigator, std::uint16_t{15}}) {
+    // Every factory: rich text, navigator layouts, an agent's query and
+    // actions, a navigator's dataset, and a stream without classes.
+    for (const std::uint16_t kind :
+         {kRecordBufferRichText, kRecordBufferNavigator, kTypeQuery, kTypeAction, kTypeViewMapDataset, kTypeIcon}) {
         Stream stream;
         AddItemRecords(stream, {data, size}, kind);
         DescribeRecords(stream);
