@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
 #include "cli/cli.h"
 
@@ -124,6 +125,34 @@ TEST_F(CliTest, FormFieldsLinksAndObjectsDecodeWhole) {
     }
     EXPECT_EQ(body.out.find("***"), std::string::npos);
     EXPECT_EQ(body.out.find("remaining-data"), std::string::npos);
+}
+
+// The demo navigator and agents: their layout, dataset, query and action
+// records and their schedules decode whole.
+TEST_F(CliTest, NavigatorAndAgentRecordsDecodeWhole) {
+    struct Case {
+        const char* note;
+        std::vector<const char*> shown;
+    };
+    const Case cases[] = {
+        {"Main Navigator",
+         {"(record-type ViewMapDataset)", "(record-type VmHeader)", "(record-type VmRect)", "(record-type VmPolygon)",
+          "(record-type VmTextBox", "(record-type VmAction2)", "(points "}},
+        {"Archive Old Topics",
+         {"(record-type ByDate)", "(record-type ByFormula)", "(record-type ByForm)", "(assist-field ",
+          "(record-type ModifyField)", "(record-type MoveToFolder)", "(assist-struct "}},
+        {"Mark Urgent",
+         {"(record-type TextTerm)", "(record-type UsesForm)", "(record-type Formula)", "(record-type SendMail)",
+          "(record-type RunAgent)", "(trigger-type Manual)"}},
+    };
+    for (const Case& c : cases) {
+        Result note = Run({"dump", "--node", "Local", "--node", "Acme Disc", "--node", "Design Elements", "--node",
+                           c.note, "--collapsed"});
+        ASSERT_EQ(note.status, kExitOk) << c.note << note.err;
+        for (const char* part : c.shown) EXPECT_NE(note.out.find(part), std::string::npos) << c.note << ": " << part;
+        EXPECT_EQ(note.out.find("remaining-data"), std::string::npos) << c.note;
+        EXPECT_EQ(note.out.find("***"), std::string::npos) << c.note;
+    }
 }
 
 TEST_F(CliTest, FindPrintsEachHitsPathAndTheTotal) {
