@@ -117,10 +117,10 @@ void DecodePoints(RecordReader& reader, std::uint16_t count) {
     CInfoWriter& writer = reader.Writer();
     writer.BeginField("points");
     writer.CommentRes(kStrInPixels);
-    const std::span<const std::uint8_t> bytes = reader.TakeBytes(std::size_t{count} * kPointSize);
-    ByteCursor points(bytes);
+    const std::size_t whole = reader.Entries(count, kPointSize);
+    ByteCursor points(reader.TakeBytes(whole * kPointSize));
     writer.BeginList();
-    for (std::size_t i = 0; i < bytes.size() / kPointSize; ++i) {
+    for (std::size_t i = 0; i < whole; ++i) {
         writer.WriteUnsigned(points.TakeU32());
         writer.Space();
         writer.WriteUnsigned(points.TakeU32());

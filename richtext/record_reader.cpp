@@ -155,11 +155,7 @@ void RecordReader::TextList(const char* name) {
     const std::size_t start = std::min(cursor_.Position(), end_);
     ByteCursor list(cursor_.Bytes().subspan(start, end_ - start), cursor_.Offset() - (cursor_.Position() - start));
     writer_.At({list.Offset(), list.Size()}).AddTextListField(name, list);
-    if (list.Overran()) {
-        writer_.EndLine();
-        writer_.CommentRes(kStrRecordWantsTooMuch,
-                           static_cast<int>(std::min<std::size_t>(list.Needed() - list.Size(), INT32_MAX)));
-    }
+    if (list.Overran()) ReportWantsTooMuch(list.Needed(), list.Size());
     cursor_.Skip(std::min(list.Position(), Available()));
 }
 

@@ -281,9 +281,8 @@ void Byte(RecordReader& reader, const char* name) {
     if (const auto value = reader.Take<std::uint8_t>()) reader.Writer().AddByteField(name, *value);
 }
 
-void Word(RecordReader& reader, const char* name) {
-    if (const auto value = reader.Take<std::uint16_t>()) reader.Writer().AddWordField(name, *value);
-}
+// For the arrays of words.
+void Word(RecordReader& reader, const char* name) { reader.Word(name); }
 
 // ---- Decoders --------------------------------------------------------------------
 
@@ -293,7 +292,7 @@ void DecodeHrefTarget(RecordReader& reader, std::uint16_t type, std::uint32_t fl
     case kHrefUrl: reader.TextOrFormula("url", isFormula, length1); break;
     case kHrefNotelink:
         if (flags & kHrefNotelinkInline) {
-            if (const auto link = reader.Take<NoteLink>()) reader.Writer().AddNoteLinkField("notelink", *link);
+            reader.NoteLink("notelink");
         } else {
             reader.Signed<std::uint16_t>("link-id");
         }
@@ -525,7 +524,7 @@ void DecodeAreaElement(RecordReader& reader) {
     reader.Flags<std::uint32_t>("flags", {});
     reader.Flags<std::uint16_t>("shape", kShapeSymbols);
     reader.Signed<std::uint16_t>("tab-index");
-    Word(reader, "access-key");
+    reader.Word("access-key");
     reader.SpareBytes("reserved", 16);
     DecodeAreaShape(reader, shape);
 }
@@ -652,7 +651,7 @@ void DecodeEmbeddedOutline(RecordReader& reader) {
 }
 
 void DecodeRegionBegin(RecordReader& reader) {
-    Word(reader, "version");
+    reader.Word("version");
     reader.Flags<std::uint16_t>("flags", {});
     reader.Signed<std::uint16_t>("region-num");
     reader.FixedText("region-name", kRegionNameSize);
