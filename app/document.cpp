@@ -35,7 +35,8 @@ CDelvaneDoc::CDelvaneDoc(Application& app, std::unique_ptr<Tree> tree) : app_(ap
     // the order of a new document.
     Root().SetFlags(kNodeSortedChildren, true);
     infoOptions_.Load(settings);
-    if (corvel::STATUS status = noteOptions_.Load(settings)) ReportStatus(status, kStrCannotCompileFormula);
+    if (corvel::STATUS status = noteOptions_.Load(settings))
+        ReportStatus(status, RuntimeMessage{CompileFailureMessage(status)});
     int titleType = settings.GetInt("Database Nodes", "TitleType", 0);
     databaseTitleType_ = titleType >= kDatabaseTitle && titleType <= kDatabaseTemplateName
                              ? static_cast<DatabaseTitleType>(titleType)

@@ -18,6 +18,12 @@ corvel::STATUS CompiledFormula::Compile(std::string_view source, std::unique_ptr
     return 0;
 }
 
+StringId CompileFailureMessage(corvel::STATUS status) {
+    const corvel::STATUS code = corvel::StatusCode(status);
+    const bool sourceError = code >= corvel::ERR_FORMULA_SYNTAX && code <= corvel::ERR_FORMULA_NAME_EXPECTED;
+    return sourceError ? kStrNone : kStrCannotCompileFormula;
+}
+
 corvel::STATUS NoteOptions::Load(const SettingsReader& settings) {
     auto flag = [&](const char* key, bool fallback) { return settings.GetInt(kSection, key, fallback ? 1 : 0) != 0; };
     noteId = flag("NoteID", false);

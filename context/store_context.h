@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/engine_handles.h"
+#include "base/strings.h"
 #include "corvel/types.h"
 #include "nodes/node_types.h"
 #include "nodes/settings.h"
@@ -30,6 +31,11 @@ private:
     explicit CompiledFormula(OwnedMemory handle) : handle_(std::move(handle)) {}
     OwnedMemory handle_;
 };
+
+// The message shown with a failed compile's status: none for the formula's
+// own errors, whose status text says it all; "Unable to compile formula" for
+// anything else.
+StringId CompileFailureMessage(corvel::STATUS status);
 
 // Note and item display options (settings section "Document Nodes").
 struct NoteOptions {

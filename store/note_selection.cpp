@@ -75,13 +75,6 @@ std::string SlotKey(char letter, const char* name) {
 
 char SlotLetter(std::size_t slot) { return static_cast<char>('a' + slot); }
 
-// The formula's own errors are shown by their text alone; anything else
-// that stops a compile says that the formula could not be compiled.
-bool IsFormulaSourceError(corvel::STATUS status) {
-    const corvel::STATUS code = corvel::StatusCode(status);
-    return code >= corvel::ERR_FORMULA_SYNTAX && code <= corvel::ERR_FORMULA_NAME_EXPECTED;
-}
-
 }  // namespace
 
 // ---- CNoteSelection -------------------------------------------------------------------
@@ -236,7 +229,7 @@ SelectNotesOutcome PrepareNoteSelection(CNoteSelection& selection) {
     if (!selection.formula.empty()) {
         std::unique_ptr<CompiledFormula> compiled;
         if (corvel::STATUS status = CompiledFormula::Compile(selection.formula, &compiled))
-            return {status, IsFormulaSourceError(status) ? kStrNone : kStrCannotCompileFormula};
+            return {status, CompileFailureMessage(status)};
         selection.compiledFormula = std::move(compiled);
     }
     if (selection.onlyModified) {
