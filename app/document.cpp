@@ -127,6 +127,18 @@ bool CDelvaneDoc::SaveOptionsAsDefault(const std::optional<std::string>& treeFon
     return writer.Ok();
 }
 
+WindowOptions CDelvaneDoc::Options() const { return WindowOptions{databaseTitleType_, noteOptions_, infoOptions_}; }
+
+std::uint32_t CDelvaneDoc::TakeOptions(const WindowOptions& options) {
+    const std::uint32_t hints = DatabaseOptionHints(databaseTitleType_, options.databaseTitle) |
+                                NoteOptionHints(noteOptions_, options.notes) |
+                                InfoOptionHints(infoOptions_, options.info);
+    databaseTitleType_ = options.databaseTitle;
+    noteOptions_ = options.notes;
+    infoOptions_ = options.info;
+    return hints;
+}
+
 void CDelvaneDoc::UpdateAllViews(std::uint32_t hint) {
     ForEachNode(Root(), [hint](CTreeListNode& node) {
         if (CDocNode* doc = node.AsDocNode()) doc->OnUpdateHint(hint);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/option_pages.h"
 #include "context/store_context.h"
 #include "nodes/display_filter.h"
 #include "nodes/info_writer.h"
@@ -53,6 +54,13 @@ public:
     // info pane options, the note options and the database label mode. Stops
     // at the first value that cannot be written and says which; false then.
     bool SaveOptionsAsDefault(const std::optional<std::string>& treeFont);
+    // ---- Options dialog ----------------------------------------------------
+    // A copy of the options the Options dialog edits.
+    WindowOptions Options() const;
+    // Takes over edited options: each option group its own. Returns the
+    // update hints the changes call for, 0 when nothing changed; the caller
+    // sends them to the views.
+    std::uint32_t TakeOptions(const WindowOptions& options);
 
     // ---- Document ----------------------------------------------------------
     TypeSet ActiveShownTypes() const override { return filter_.ActiveShownTypes(); }

@@ -316,6 +316,15 @@ enum StringId : std::uint16_t {
     kStrFindButton = 4474,
     kStrHelpButton = 4475,
 
+    // The Options dialog and its pages.
+    kStrPageDatabases = 4501,
+    kStrPageNotes = 4502,
+    kStrPageOpenFlags = 4503,
+    kStrPageItems = 4504,
+    kStrPageInfoPane = 4505,
+    kStrPageStrings = 4506,
+    kStrPageDates = 4507,
+
     // Menu texts, numbered like their commands. A text with "|" holds the
     // form with a type name before it and the form without one after it.
     kStrMenuSetFont = 32768,

@@ -96,5 +96,53 @@ TEST_F(DocumentOptionsTest, AValueThatCannotBeWrittenIsReported) {
     EXPECT_NE(messages_.str().find("Delvane/HiddenTypes could not be written"), std::string::npos) << messages_.str();
 }
 
+// Each option group collects the hints its changes call for: labels for the
+// database and note label options, the info pane for whatever it shows, and
+// nothing for options that act only when something is opened next.
+TEST_F(DocumentOptionsTest, TakingOverOptionsCollectsTheHintsOfTheChangedGroups) {
+    auto app = Start(dir_ / "dlvn.ini");
+    CDelvaneDoc document(*app, std::make_unique<HeadlessTree>());
+    struct Case {
+        const char* name;
+        void (*change)(WindowOptions&);
+        std::uint32_t hints;
+    };
+    const Case cases[] = {
+        {"nothing", [](WindowOptions&) {}, 0},
+        {"database label", [](WindowOptions& o) { o.databaseTitle = kDatabaseFileName; }, 0x1000},
+        {"note ID", [](WindowOptions& o) { o.notes.noteId = true; }, 0x1001},
+        {"title formula", [](WindowOptions& o) { o.notes.formula = "Subject"; }, 0x1001},
+        {"item values", [](WindowOptions& o) { o.notes.includeItemValue = true; }, 0x1001},
+        {"modification times", [](WindowOptions& o) { o.notes.showItemMod = true; }, 0x1001},
+        {"open flags", [](WindowOptions& o) { o.notes.openFlags = 0x8; }, 0},
+        {"count notes", [](WindowOptions& o) { o.notes.countNotes = false; }, 0},
+        {"comments", [](WindowOptions& o) { o.info.showComments = 0; }, 0x3},
+        {"dates", [](WindowOptions& o) { o.info.showDateOption = kDateInGmt; }, 0x3},
+        {"database and symbols",
+         [](WindowOptions& o) {
+             o.databaseTitle = kDatabaseTemplateName;
+             o.info.showSymbols = 0;
+         },
+         0x1003},
+    };
+    const WindowOptions original = document.Options();
+    for (const Case& c : cases) {
+        WindowOptions edited = original;
+        c.change(edited);
+        EXPECT_EQ(document.TakeOptions(edited), c.hints) << c.name;
+        // Taken over: the same values again change nothing.
+        EXPECT_EQ(document.TakeOptions(edited), 0u) << c.name;
+        document.TakeOptions(original);
+    }
+    WindowOptions edited = original;
+    edited.databaseTitle = kDatabaseFileName;
+    edited.notes.openFlags = 0x20;
+    edited.info.showDateOption = kDateZoneAlways;
+    document.TakeOptions(edited);
+    EXPECT_EQ(document.GetDatabaseTitleType(), kDatabaseFileName);
+    EXPECT_EQ(document.GetNoteOptions().openFlags, 0x20u);
+    EXPECT_EQ(document.InfoOptions().showDateOption, kDateZoneAlways);
+}
+
 }  // namespace
 }  // namespace delvane
