@@ -8,7 +8,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
 #include <QStatusBar>
@@ -19,6 +18,7 @@
 #include "ui/find_results_window.h"
 #include "ui/help_window.h"
 #include "ui/info_pane_view.h"
+#include "ui/options_dialog.h"
 #include "ui/qt_host.h"
 #include "ui/qt_texts.h"
 #include "ui/tree_view.h"
@@ -167,7 +167,7 @@ void MainWindow::BuildMenus() {
         nodeActions_.emplace_back(c.command, action);
     }
     data->addSeparator();
-    AddAction(data, kStrMenuOptions, kStrPromptOptions, {}, [this] { NotYetAvailable(); });
+    options_ = AddAction(data, kStrMenuOptions, kStrPromptOptions, {}, [this] { ShowOptions(); });
 
     QMenu* window = menuBar()->addMenu(Text(kStrMenuWindow));
     AddAction(window, kStrMenuCascade, kStrPromptCascade, {}, [this] { area_->cascadeSubWindows(); });
@@ -464,8 +464,13 @@ void MainWindow::ShowAbout() {
     about.exec();
 }
 
-void MainWindow::NotYetAvailable() {
-    QMessageBox::information(this, QApplication::applicationDisplayName(), Text(kStrNotYetAvailable));
+void MainWindow::ShowOptions() {
+    TreeWindow* window = ActiveTreeWindow();
+    if (!window) return;
+    OptionsDialog dialog(window->Document().Options(), optionsPage_, this);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    optionsPage_ = dialog.CurrentPage();
+    if (accepted) window->TakeOptions(dialog.Options());
 }
 
 // ---- Placement ---------------------------------------------------------------------------------

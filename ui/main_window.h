@@ -5,8 +5,10 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "app/option_pages.h"
 #include "nodes/commands.h"
 #include "ui/model/frame_settings.h"
 
@@ -49,6 +51,7 @@ public:
     // The menu entry of a node or view command.
     QAction* ActionFor(CommandId command) const;
     QAction* CopyAction() const { return copy_; }
+    QAction* OptionsAction() const { return options_; }
     // The context menu of a node ("NodePopup", "SimpleNodePopup",
     // "PlaceholderPopup" by the node's menu), built for `node`.
     QMenu* ContextMenuFor(CTreeListNode& node);
@@ -77,7 +80,8 @@ private:
     void SetFont();
     void ShowHelpTopic();
     void ShowAbout();
-    void NotYetAvailable();
+    // The Options dialog on the active tree window's options.
+    void ShowOptions();
     void SavePlacement();
 
     Application& app_;
@@ -91,6 +95,9 @@ private:
     QAction* refresh_ = nullptr;
     QAction* delete_ = nullptr;
     QAction* copy_ = nullptr;
+    QAction* options_ = nullptr;
+    // The Options dialog's page when it was last closed in this run.
+    std::optional<OptionPage> optionsPage_;
 };
 
 }  // namespace delvane::ui

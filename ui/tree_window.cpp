@@ -104,6 +104,14 @@ bool TreeWindow::RunViewCommand(CommandId command) {
     return document_->OnViewCommand(command);
 }
 
+void TreeWindow::TakeOptions(const WindowOptions& options) {
+    const std::uint32_t hints = document_->TakeOptions(options);
+    if (!hints) return;
+    BusyScope busy(DesktopHost());
+    TreeList::Batch batch(*list_, list_->Selected());
+    document_->UpdateAllViews(hints);
+}
+
 void TreeWindow::SetTreeFont(const FontRecord& font) {
     treeFont_ = font;
     auto metrics = std::make_unique<QtFontMetrics>(FontFromRecord(font));

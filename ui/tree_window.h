@@ -56,6 +56,9 @@ public:
     // Default); nullopt for a command of the nodes.
     std::optional<CommandState> ViewCommandState(CommandId command) const;
     bool RunViewCommand(CommandId command);
+    // Takes over options the Options dialog edited and updates the views
+    // with the hints the changes call for, as one change of the tree.
+    void TakeOptions(const WindowOptions& options);
     // Applies a new tree font to both lists.
     void SetTreeFont(const FontRecord& font);
 
