@@ -208,6 +208,8 @@ void MainWindow::UpdateCommandStates() {
     delete_->setEnabled(selector);
     delete_->setText(MenuLabel(selector ? kStrDeleteSelector : kStrDeleteDisabled));
     copy_->setEnabled(ActiveResultsWindow() || (window && window->Info().HasSelection()));
+    // The options are a tree window's own.
+    options_->setEnabled(window != nullptr);
 }
 
 QMenu* MainWindow::ContextMenuFor(CTreeListNode& node) {

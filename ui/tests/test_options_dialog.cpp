@@ -361,6 +361,16 @@ private slots:
         }
     }
 
+    void optionsAreOfferedOnlyOverATreeWindow() {
+        QAction* options = run.Frame().OptionsAction();
+        QVERIFY(options->isEnabled());
+        run.window->parentWidget()->close();  // the only window
+        QVERIFY(run.Frame().TreeWindows().empty());
+        QVERIFY(!options->isEnabled());
+        run.window = run.Frame().NewWindow();
+        QVERIFY(options->isEnabled());
+    }
+
     void helpButtonOpensTheDialogsPage() {
         RunOptions([](OptionsDialog& dialog) {
             Button(dialog, "&Help")->click();
