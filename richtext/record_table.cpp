@@ -336,6 +336,7 @@ const RecordKind* FindKind(std::span<const RecordKind> kinds, std::uint16_t sign
 SymbolTable RichTextRecordSymbols() { return kRichTextSymbols; }
 SymbolTable NavigatorRecordSymbols() { return kNavigatorSymbols; }
 
+std::span<const RecordKind> RichTextKinds() { return kRichTextKinds; }
 const RecordKind* FindRichTextKind(std::uint16_t signature) { return FindKind(kRichTextKinds, signature); }
 const RecordKind* FindNavigatorKind(std::uint16_t signature) { return FindKind(kNavigatorKinds, signature); }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "nodes/info_writer.h"
@@ -56,6 +57,8 @@ SymbolTable RichTextRecordSymbols();
 // tables is named twice, the navigator's name first.
 SymbolTable NavigatorRecordSymbols();
 
+// Every row of the rich-text table, in signature order.
+std::span<const RecordKind> RichTextKinds();
 // The row of a rich-text or navigator type; null for a type the table has not.
 const RecordKind* FindRichTextKind(std::uint16_t signature);
 const RecordKind* FindNavigatorKind(std::uint16_t signature);
