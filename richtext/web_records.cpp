@@ -589,7 +589,7 @@ void DecodeArray(RecordReader& reader, const char* name, std::size_t count, std:
     CInfoWriter& writer = reader.Writer();
     writer.BeginField(name);
     for (std::size_t i = 0; i < count; ++i) {
-        char index[16];
+        char index[24];  // "#" and any size_t
         std::snprintf(index, sizeof index, "#%zu", i);
         element(reader, index);
     }
