@@ -338,6 +338,8 @@ inline constexpr StringEntry kStringTable[] = {
     {kStrMenuDumpToFile, "&Dump to File..."},
     {kStrMenuExtractFile, "Extract &File..."},
     {kStrMenuRefresh, "&Refresh\tF5"},
+    {kStrMenuSelectNotes, "&Select Notes..."},
+    {kStrMenuOpenNote, "Open &Note..."},
     {kStrMenuOpenFile, "&Open File..."},
     {kStrMenuCopy, "&Copy\tCtrl+C"},
     {kStrMenuNewWindow, "&New Window"},

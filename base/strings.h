@@ -369,6 +369,8 @@ enum StringId : std::uint16_t {
     kStrMenuDumpToFile = 32806,
     kStrMenuExtractFile = 32807,
     kStrMenuRefresh = 32815,
+    kStrMenuSelectNotes = 32816,
+    kStrMenuOpenNote = 32817,
     kStrMenuOpenFile = 57601,
     kStrMenuCopy = 57634,
     kStrMenuNewWindow = 57648,

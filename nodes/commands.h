@@ -22,6 +22,8 @@ enum class CommandId : std::uint16_t {
     kFind = 32805,
     kDumpToFile = 32806,
     kExtractFile = 32807,
+    kSelectNotes = 32816,
+    kOpenNote = 32817,
 };
 
 struct CommandState {

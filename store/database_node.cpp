@@ -13,6 +13,7 @@
 #include "nodes/info_writer.h"
 #include "nodes/value_tables.h"
 #include "store/database_info.h"
+#include "store/note_commands.h"
 #include "store/note_factories.h"
 #include "store/recent_nodes.h"
 #include "store/store_icons.h"
@@ -126,6 +127,19 @@ void VNDatabase::UpdateLabel() {
         SetLabel(FileNameOf(source_.path, source_.directory));
     } else {
         SetLabelRes(kStrDbIdLabel);
+    }
+}
+
+std::optional<CommandState> VNDatabase::GetCommandState(CommandId command) {
+    if (command == CommandId::kSelectNotes || command == CommandId::kOpenNote) return NoteCommandState(command);
+    return CNoteNode::GetCommandState(command);
+}
+
+bool VNDatabase::OnCommand(CommandId command) {
+    switch (command) {
+    case CommandId::kSelectNotes: RunSelectNotes(*this, nullptr); return true;
+    case CommandId::kOpenNote: RunOpenNote(*this); return true;
+    default: return CNoteNode::OnCommand(command);
     }
 }
 

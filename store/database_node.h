@@ -39,6 +39,9 @@ public:
     bool Collapse() override;
     void Describe(CInfoWriter& writer) override;
     void OnUpdateHint(std::uint32_t hint) override;
+    // Select Notes and Open Note, besides the commands of every node.
+    std::optional<CommandState> GetCommandState(CommandId command) override;
+    bool OnCommand(CommandId command) override;
     int GetCountCategory() const override { return kCountDatabase; }
     // The path: databases of one directory share a type, not a path.
     std::vector<std::uint8_t> GetKey() const override;

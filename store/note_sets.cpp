@@ -10,6 +10,7 @@
 #include "nodes/cancel.h"
 #include "nodes/host.h"
 #include "nodes/info_writer.h"
+#include "store/note_commands.h"
 #include "store/note_node.h"
 #include "store/note_title.h"
 
@@ -115,6 +116,17 @@ corvel::STATUS VNDocSetBase::AddMatch(const corvel::SEARCH_MATCH& match, const c
     return 0;
 }
 
+std::optional<CommandState> VNDocSetBase::GetCommandState(CommandId command) {
+    if (command == CommandId::kSelectNotes) return NoteCommandState(command);
+    return CNoteNode::GetCommandState(command);
+}
+
+bool VNDocSetBase::OnCommand(CommandId command) {
+    if (command != CommandId::kSelectNotes) return CNoteNode::OnCommand(command);
+    RunSelectNotes(database_, nullptr);
+    return true;
+}
+
 void VNDocSetBase::Describe(CInfoWriter& writer) {
     const LockedBytes code(search_.formula ? search_.formula->Handle() : 0);
     writer.AddFormulaField("formula", code.Bytes().data(), code.Bytes().size());
@@ -209,6 +221,12 @@ void VNNoteSelector::AddChildren() {
         return;
     }
     VNDocSetBase::AddChildren();
+}
+
+bool VNNoteSelector::OnCommand(CommandId command) {
+    if (command != CommandId::kSelectNotes) return VNDocSetBase::OnCommand(command);
+    RunSelectNotes(Database(), this);
+    return true;
 }
 
 std::vector<std::uint8_t> VNNoteSelector::GetKey() const {

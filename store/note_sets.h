@@ -39,6 +39,9 @@ public:
     // "formula", "modified-since", "limit", "classes", "show-notes",
     // "show-deletion-stubs".
     void Describe(CInfoWriter& writer) override;
+    // Select Notes: a new selector under the database.
+    std::optional<CommandState> GetCommandState(CommandId command) override;
+    bool OnCommand(CommandId command) override;
 
     const NoteSearch& Search() const { return search_; }
 
@@ -83,6 +86,8 @@ public:
     // Keyed by label: selectors are told apart by what they select.
     std::vector<std::uint8_t> GetKey() const override;
     void AddChildren() override;
+    // Select Notes on a selector chooses its selection again.
+    bool OnCommand(CommandId command) override;
 
     const CNoteSelection& Selection() const { return selection_; }
     // Select Notes run again on the selector: takes over the selection,
