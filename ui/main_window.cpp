@@ -149,6 +149,8 @@ void MainWindow::BuildMenus() {
         {CommandId::kExpand, kStrPromptExpand, Keypad(Qt::Key_Plus)},
         {CommandId::kCollapse, kStrPromptCollapse, Keypad(Qt::Key_Minus)},
         {CommandId::kExpandLots, kStrPromptExpandLots, Keypad(Qt::Key_Asterisk)},
+        {CommandId::kSelectNotes, kStrPromptSelectNotes, {}},
+        {CommandId::kOpenNote, kStrPromptOpenNote, {}},
         {CommandId::kDumpToFile, kStrPromptDump, {}},
         {CommandId::kExtractFile, kStrPromptExtract, {}},
     };
@@ -218,7 +220,8 @@ QMenu* MainWindow::ContextMenuFor(CTreeListNode& node) {
     std::vector<CommandId> commands;
     switch (node.GetPopupMenuId()) {
     case kMenuNode:
-        commands = {CommandId::kExpand, CommandId::kCollapse, CommandId::kHideAll, CommandId::kWhatsThis};
+        commands = {CommandId::kExpand, CommandId::kCollapse, CommandId::kSelectNotes, CommandId::kHideAll,
+                    CommandId::kWhatsThis};
         break;
     case kMenuExpandCollapse: commands = {CommandId::kExpand, CommandId::kCollapse}; break;
     case kMenuPlaceholder: commands = {CommandId::kShowAll, CommandId::kHidePlaceholders}; break;

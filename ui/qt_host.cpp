@@ -14,6 +14,7 @@
 #include "nodes/cancel.h"
 #include "nodes/working_window.h"
 #include "ui/dialogs.h"
+#include "ui/note_dialogs.h"
 #include "ui/qt_texts.h"
 #include "ui/working_window.h"
 
@@ -59,10 +60,12 @@ QtHost::QtHost() {
     qApp->installEventFilter(this);
     gDesktopHost = this;
     InstallHost(this);
+    InstallNoteDialogs(this);
 }
 
 QtHost::~QtHost() {
     if (CurrentHost() == this) InstallHost(nullptr);
+    if (CurrentNoteDialogs() == this) InstallNoteDialogs(nullptr);
     if (gDesktopHost == this) gDesktopHost = nullptr;
 }
 
@@ -161,11 +164,15 @@ bool QtHost::AcceptableTarget(const QString& path) {
 
 bool QtHost::AskDumpOptions(DumpRequest& request) {
     ModalScope modal(*this);
-    const QString path = QFileDialog::getSaveFileName(mainWindow_, Text(kStrDumpFileTitle), FromUtf8(request.path),
-                                                      QtFileFilter(kStrDumpFileFilter));
-    if (path.isEmpty() || !AcceptableTarget(path)) return false;
-    request.path = path.toStdString();
-    return true;
+    DumpDialog dialog(request, mainWindow_);
+    // A file that may not be written is answered and asked for again.
+    while (dialog.exec() == QDialog::Accepted) {
+        const DumpRequest answer = dialog.Request();
+        if (!AcceptableTarget(FromUtf8(answer.path))) continue;
+        request = answer;
+        return true;
+    }
+    return false;
 }
 
 bool QtHost::AskSaveFile(SaveFileRequest& request) {
@@ -180,6 +187,22 @@ bool QtHost::AskSaveFile(SaveFileRequest& request) {
 bool QtHost::AskFindOptions(FindRequest& request) {
     ModalScope modal(*this);
     FindDialog dialog(request, mainWindow_);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    request = dialog.Request();
+    return true;
+}
+
+bool QtHost::AskSelectNotes(CNoteSelection& selection, RecentSelections& recent) {
+    ModalScope modal(*this);
+    SelectNotesDialog dialog(selection, recent, mainWindow_);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    selection = dialog.Accepted();
+    return true;
+}
+
+bool QtHost::AskOpenNote(OpenNoteRequest& request) {
+    ModalScope modal(*this);
+    OpenNoteDialog dialog(mainWindow_);
     if (dialog.exec() != QDialog::Accepted) return false;
     request = dialog.Request();
     return true;

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "nodes/host.h"
+#include "store/note_commands.h"
 
 class QDialog;
 class QLabel;
@@ -22,7 +23,7 @@ namespace delvane::ui {
 
 class WorkingWindowDialog;
 
-class QtHost : public QObject, public Host {
+class QtHost : public QObject, public Host, public NoteDialogs {
     Q_OBJECT
 public:
     QtHost();
@@ -49,6 +50,8 @@ public:
     bool AskDumpOptions(DumpRequest& request) override;
     bool AskSaveFile(SaveFileRequest& request) override;
     bool AskFindOptions(FindRequest& request) override;
+    bool AskSelectNotes(CNoteSelection& selection, RecentSelections& recent) override;
+    bool AskOpenNote(OpenNoteRequest& request) override;
     CFindResultsDoc* OpenFindResults() override;
     bool SetClipboardText(std::string_view text) override;
     void ShowHelp(std::uint32_t context) override;
