@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QWindow>
 #include <utility>
 
@@ -177,8 +178,12 @@ bool QtHost::AskDumpOptions(DumpRequest& request) {
 
 bool QtHost::AskSaveFile(SaveFileRequest& request) {
     ModalScope modal(*this);
-    const QString path =
-        QFileDialog::getSaveFileName(mainWindow_, FromUtf8(request.title), FromUtf8(request.proposedName));
+    // The proposed name comes from the store: only its last part is proposed,
+    // so that it cannot lead the chooser into another folder.
+    QString proposed = FromUtf8(request.proposedName);
+    proposed = proposed.mid(static_cast<qsizetype>(proposed.lastIndexOf(QRegularExpression("[/\\\\]")) + 1));
+    if (proposed == "." || proposed == "..") proposed.clear();
+    const QString path = QFileDialog::getSaveFileName(mainWindow_, FromUtf8(request.title), proposed);
     if (path.isEmpty() || !AcceptableTarget(path)) return false;
     request.path = path.toStdString();
     return true;

@@ -1,11 +1,13 @@
 // The dialogs of the database commands and of Dump to File in the real
 // program: Select Notes making and re-making selectors, Open Note by every
-// kind of ID, and Dump To File writing what the core's dump writes.
+// kind of ID, Dump To File writing what the core's dump writes, and Extract
+// File's question.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -24,6 +26,7 @@
 #include "base/status_text.h"
 #include "corvel/note.h"
 #include "desktop_fixture.h"
+#include "items/item_nodes.h"
 #include "items/object_nodes.h"
 #include "nodes/dump.h"
 #include "store/note_node.h"
@@ -468,6 +471,52 @@ private slots:
         QCOMPARE(run.host->messages.size(), std::size_t{1});
         QVERIFY(QFileInfo(folder.path()).isDir());
         QVERIFY(QDir(folder.path()).isEmpty());
+    }
+
+    // ---- Extract File -------------------------------------------------------------------
+
+    void extractAsksUnderItsTitleWithTheFilesNameAndCancelDoesNothing() {
+        QVERIFY(SelectPath(List(), {"Local", "mail", "Ann Lee", "Documents", "Kick-off", "$FILE"}));
+        auto* item = dynamic_cast<VNItemObject*>(Selected());
+        QVERIFY(item);
+        const QString name = QString::fromStdString(AttachmentFileName(*item));
+        QVERIFY(!name.isEmpty());
+        QString title, proposed;
+        DialogAnswers<QFileDialog> answers({[&title, &proposed](QFileDialog& dialog) {
+            title = dialog.windowTitle();
+            proposed = dialog.selectedFiles().value(0);
+            dialog.reject();
+        }});
+        QVERIFY(Trigger(CommandId::kExtractFile));
+        QVERIFY(answers.AllTaken());
+        QCOMPARE(title, QString("Extract File"));
+        QCOMPARE(QFileInfo(proposed).fileName(), name);
+        QVERIFY(run.host->messages.empty());  // cancelling reports nothing
+    }
+
+    void aProposedNameNeverLeadsOutOfTheChoosersFolder_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("plain") << "report.txt" << "report.txt";
+        QTest::newRow("a folder up") << "../evil.txt" << "evil.txt";
+        QTest::newRow("backslashes") << "C:\\temp\\run.cmd" << "run.cmd";
+        QTest::newRow("parent alone") << ".." << "";
+    }
+    void aProposedNameNeverLeadsOutOfTheChoosersFolder() {
+        QFETCH(QString, stored);
+        QFETCH(QString, proposed);
+        QString shown = "(not asked)", folder;
+        DialogAnswers<QFileDialog> answers({[&shown, &folder](QFileDialog& dialog) {
+            auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+            shown = name ? name->text() : QString("(no name field)");
+            folder = dialog.directory().absolutePath();
+            dialog.reject();
+        }});
+        SaveFileRequest request{"Extract File", stored.toStdString(), {}};
+        QVERIFY(!run.host->AskSaveFile(request));
+        QVERIFY(answers.AllTaken());
+        QCOMPARE(shown, proposed);
+        QCOMPARE(folder, QDir::currentPath());  // where the chooser starts without a name
     }
 };
 
