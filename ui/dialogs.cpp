@@ -21,6 +21,7 @@
 #include "nodes/host.h"
 #include "store/machine_nodes.h"
 #include "ui/icon_strips.h"
+#include "ui/note_dialogs.h"
 #include "ui/qt_texts.h"
 
 #ifndef DELVANE_EDIT
@@ -156,6 +157,10 @@ OpenDatabaseDialog::OpenDatabaseDialog(QWidget* parent) : QDialog(parent) {
     auto* fileRow = new QHBoxLayout;
     file_ = new QLineEdit(this);
     auto* browse = new QPushButton(MenuLabel(kStrBrowse), this);
+    server_->setWhatsThis(Text(kStrWhatsServer));
+    file_->setWhatsThis(Text(kStrWhatsFilename));
+    browse->setWhatsThis(Text(kStrWhatsBrowse));
+    AddHelpKey(*this, kHelpOpenDatabaseDialog);
     fileRow->addWidget(file_, 1);
     fileRow->addWidget(browse);
     form->addRow(MenuLabel(kStrFilenameField), fileRow);
@@ -204,6 +209,11 @@ FindDialog::FindDialog(const FindRequest& request, QWidget* parent) : QDialog(pa
     auto* cancel = new QPushButton(Text(kStrCancel), this);
     auto* help = new QPushButton(MenuLabel(kStrHelpButton), this);
     for (QPushButton* button : {find_, cancel, help}) buttons->addWidget(button);
+    what_->setWhatsThis(Text(kStrWhatsFindWhat));
+    includeCollapsed_->setWhatsThis(Text(kStrWhatsFindCollapsed));
+    matchCase_->setWhatsThis(Text(kStrWhatsMatchCase));
+    help->setWhatsThis(Text(kStrWhatsHelp));
+    AddHelpKey(*this, kHelpFindDialog);
     form->addRow(buttons);
     find_->setEnabled(!what_->text().isEmpty());
     connect(what_, &QLineEdit::textChanged, this, [this](const QString& text) { find_->setEnabled(!text.isEmpty()); });

@@ -1,7 +1,7 @@
 // The dialogs of the database commands and of Dump to File in the real
 // program: Select Notes making and re-making selectors, Open Note by every
-// kind of ID, Dump To File writing what the core's dump writes, and Extract
-// File's question.
+// kind of ID, Dump To File writing what the core's dump writes, Extract
+// File's question, and the help page behind each dialog.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTimer>
 #include <QtTest>
@@ -30,6 +31,8 @@
 #include "items/object_nodes.h"
 #include "nodes/dump.h"
 #include "store/note_node.h"
+#include "ui/dialogs.h"
+#include "ui/help_window.h"
 #include "ui/note_dialogs.h"
 #include "ui/qt_texts.h"
 
@@ -517,6 +520,61 @@ private slots:
         QVERIFY(answers.AllTaken());
         QCOMPARE(shown, proposed);
         QCOMPARE(folder, QDir::currentPath());  // where the chooser starts without a name
+    }
+
+    // ---- Help ---------------------------------------------------------------------------
+
+    void everyDialogHasItsHelpPage_data() {
+        QTest::addColumn<std::uint32_t>("context");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Select Notes") << kHelpSelectNotesDialog << "The Select Notes dialog";
+        QTest::newRow("Open Note") << kHelpOpenNoteDialog << "The Open Note dialog";
+        QTest::newRow("Dump To File") << kHelpDumpDialog << "The Dump To File dialog";
+        QTest::newRow("Find") << kHelpFindDialog << "The Find dialog";
+        QTest::newRow("Open Database") << kHelpOpenDatabaseDialog << "The Open Database dialog";
+        QTest::newRow("Extract File") << kHelpExtractFile << "Extracting a file attachment";
+    }
+    void everyDialogHasItsHelpPage() {
+        QFETCH(std::uint32_t, context);
+        QFETCH(QString, title);
+        run.program->Help()->ShowContext(context);
+        QVERIFY2(run.program->Help()->CurrentText().startsWith(title), qPrintable(run.program->Help()->CurrentText()));
+    }
+
+    void helpButtonsAndF1OpenTheDialogsPages() {
+        MapSettings settings;
+        RecentSelections recent(settings);
+        SelectNotesDialog selectNotes(CNoteSelection{}, recent, nullptr);
+        OpenNoteDialog openNote(nullptr);
+        FindDialog find(FindRequest{}, nullptr);
+        DumpDialog dump(DumpRequest{}, nullptr);
+        OpenDatabaseDialog openDatabase(nullptr);
+        struct Case {
+            QDialog* dialog;
+            bool hasButton;
+            const char* title;
+        };
+        const Case cases[] = {
+            {&selectNotes, true, "The Select Notes dialog"}, {&openNote, true, "The Open Note dialog"},
+            {&find, true, "The Find dialog"},                {&dump, false, "The Dump To File dialog"},
+            {&openDatabase, false, "The Open Database dialog"},
+        };
+        for (const Case& c : cases) {
+            QPushButton* help = nullptr;
+            for (QPushButton* button : c.dialog->findChildren<QPushButton*>())
+                if (button->text() == "&Help") help = button;
+            QCOMPARE(help != nullptr, c.hasButton);
+            run.program->Help()->ShowIndex();
+            if (help) {
+                help->click();
+                QVERIFY2(run.program->Help()->CurrentText().startsWith(c.title), c.title);
+                run.program->Help()->ShowIndex();
+            }
+            auto* key = c.dialog->findChild<QShortcut*>();
+            QVERIFY2(key && key->key() == QKeySequence(QKeySequence::HelpContents), c.title);
+            emit key->activated();
+            QVERIFY2(run.program->Help()->CurrentText().startsWith(c.title), c.title);
+        }
     }
 };
 
