@@ -106,6 +106,42 @@ corvel::Bytes Ext2Field(std::uint8_t dateSpecial) {
         .Build();
 }
 
+// The dump of Ext2Field(n) with `special` the name of its date special.
+std::string Ext2FieldText(const std::string& special) {
+    return std::string(
+               "    (num-sym-pref Field)\n"
+               "    (num-sym-flags 0x3)\n"
+               "    (milli-group-size 3)\n"
+               "    (vertical-spacing 240)\n"
+               "    (horizontal-spacing 120)\n"
+               "    (FirstFieldLimitType 2)\n"
+               "    (currency-pref 0)\n"
+               "    (currency-type 0x04)\n"
+               "    (currency-flags 0x10)\n"
+               "    (iso-country 0x00004445)\n"
+               "    (dt-pref Field)\n"
+               "    (dt-flags Valid 4DigitYear ShowDate StyleMDY)\n"
+               "    (dt-flags2 UseTfmt)\n"
+               "    (dt-dow-fmt WWWW)\n"
+               "    (dt-year-fmt YYYY)\n"
+               "    (dt-month-fmt MMM)\n"
+               "    (dt-day-fmt DD)\n"
+               "    (dt-d-show MDY)\n") +
+           "    (dt-d-special " + special + ")\n" +
+           "    (dt-t-show HM)\n"
+           "    (dt-t-zone 0x05)\n"
+           "    (ec-flags 0x21)\n"
+           "    (w-characters 0x0028)\n"
+           "    (decimal-sym \".\")\n"
+           "    (milli-sep-sym \",\")\n"
+           "    (negative-sym \"-\")\n"
+           "    (currency-sym \"$\")\n"
+           "    (dt-dsep1 \"/\")\n"
+           "    (dt-dsep2 \"-\")\n"
+           "    (dt-dsep3 \"/\")\n"
+           "    (dt-tsep \":\"))\n";
+}
+
 // OLE object information with HTML data of one event and one parameter.
 corvel::Bytes OleObjInfo(std::uint32_t flags) {
     Records records(1);
@@ -234,70 +270,8 @@ std::vector<RecordCase> FieldCases() {
          "    (entry-view-name \"People\")\n"
          "    (html-flags 0x5)\n"
          "    (html-formula {Subject}))\n"},
-        {"ext2 field", Ext2Field(0), "Ext2Field",
-         "    (num-sym-pref Field)\n"
-         "    (num-sym-flags 0x3)\n"
-         "    (milli-group-size 3)\n"
-         "    (vertical-spacing 240)\n"
-         "    (horizontal-spacing 120)\n"
-         "    (FirstFieldLimitType 2)\n"
-         "    (currency-pref 0)\n"
-         "    (currency-type 0x04)\n"
-         "    (currency-flags 0x10)\n"
-         "    (iso-country 0x00004445)\n"
-         "    (dt-pref Field)\n"
-         "    (dt-flags Valid 4DigitYear ShowDate StyleMDY)\n"
-         "    (dt-flags2 UseTfmt)\n"
-         "    (dt-dow-fmt WWWW)\n"
-         "    (dt-year-fmt YYYY)\n"
-         "    (dt-month-fmt MMM)\n"
-         "    (dt-day-fmt DD)\n"
-         "    (dt-d-show MDY)\n"
-         "    (dt-d-special None)\n"
-         "    (dt-t-show HM)\n"
-         "    (dt-t-zone 0x05)\n"
-         "    (ec-flags 0x21)\n"
-         "    (w-characters 0x0028)\n"
-         "    (decimal-sym \".\")\n"
-         "    (milli-sep-sym \",\")\n"
-         "    (negative-sym \"-\")\n"
-         "    (currency-sym \"$\")\n"
-         "    (dt-dsep1 \"/\")\n"
-         "    (dt-dsep2 \"-\")\n"
-         "    (dt-dsep3 \"/\")\n"
-         "    (dt-tsep \":\"))\n"},
-        {"ext2 field for today", Ext2Field(1), "Ext2Field",
-         "    (num-sym-pref Field)\n"
-         "    (num-sym-flags 0x3)\n"
-         "    (milli-group-size 3)\n"
-         "    (vertical-spacing 240)\n"
-         "    (horizontal-spacing 120)\n"
-         "    (FirstFieldLimitType 2)\n"
-         "    (currency-pref 0)\n"
-         "    (currency-type 0x04)\n"
-         "    (currency-flags 0x10)\n"
-         "    (iso-country 0x00004445)\n"
-         "    (dt-pref Field)\n"
-         "    (dt-flags Valid 4DigitYear ShowDate StyleMDY)\n"
-         "    (dt-flags2 UseTfmt)\n"
-         "    (dt-dow-fmt WWWW)\n"
-         "    (dt-year-fmt YYYY)\n"
-         "    (dt-month-fmt MMM)\n"
-         "    (dt-day-fmt DD)\n"
-         "    (dt-d-show MDY)\n"
-         "    (dt-d-special Today)\n"
-         "    (dt-t-show HM)\n"
-         "    (dt-t-zone 0x05)\n"
-         "    (ec-flags 0x21)\n"
-         "    (w-characters 0x0028)\n"
-         "    (decimal-sym \".\")\n"
-         "    (milli-sep-sym \",\")\n"
-         "    (negative-sym \"-\")\n"
-         "    (currency-sym \"$\")\n"
-         "    (dt-dsep1 \"/\")\n"
-         "    (dt-dsep2 \"-\")\n"
-         "    (dt-dsep3 \"/\")\n"
-         "    (dt-tsep \":\"))\n"},
+        {"ext2 field", Ext2Field(0), "Ext2Field", Ext2FieldText("None")},
+        {"ext2 field for today", Ext2Field(1), "Ext2Field", Ext2FieldText("Today")},
         {"DECS field", Records(1).Add(0xFF6D).U16(3).U16(6).U16(0).U16(3).Zeros(16).Text("CustNo").Text("dcr").Build(),
          "DECS Field",
          "    (flags KeyField StoreLocally)\n"
