@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -16,19 +15,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
+// White space as the C locale has it.
+std::string_view TrimSpace(std::string_view s) { return Trim(s, " \t\n\v\f\r"); }
 
 // "[name]" -> "name"; nothing for other lines.
 std::optional<std::string_view> SectionName(std::string_view line) {
-    line = Trim(line);
+    line = TrimSpace(line);
     if (line.size() < 2 || line.front() != '[') return std::nullopt;
     std::size_t close = line.find(']');
     if (close == std::string_view::npos) return std::nullopt;
-    return Trim(line.substr(1, close - 1));
+    return TrimSpace(line.substr(1, close - 1));
 }
 
 }  // namespace
@@ -47,7 +43,7 @@ std::string DefaultSettingsPath() {
 SettingsFile::SettingsFile(std::string path) : path_(std::move(path)) {}
 
 std::string SettingsFile::KeyOf(std::string_view section, std::string_view key) {
-    return LowerCase(Trim(section)) + '\n' + LowerCase(Trim(key));
+    return LowerCase(TrimSpace(section)) + '\n' + LowerCase(TrimSpace(key));
 }
 
 void SettingsFile::Index() {
@@ -78,9 +74,9 @@ bool SettingsFile::Load(std::string* error) {
             section = LowerCase(*name);
             line.section = section;
         } else if (std::size_t eq = text.find('=');
-                   eq != std::string::npos && !section.empty() && Trim(text).front() != ';') {
-            line.key = LowerCase(Trim(std::string_view(text).substr(0, eq)));
-            line.value = std::string(Trim(std::string_view(text).substr(eq + 1)));
+                   eq != std::string::npos && !section.empty() && TrimSpace(text).front() != ';') {
+            line.key = LowerCase(TrimSpace(std::string_view(text).substr(0, eq)));
+            line.value = std::string(TrimSpace(std::string_view(text).substr(eq + 1)));
         }
         lines_.push_back(std::move(line));
     }
@@ -98,8 +94,8 @@ std::optional<std::string> SettingsFile::Find(std::string_view section, std::str
 
 bool SettingsFile::Write(std::string_view section, std::string_view key, std::optional<std::string_view> value) {
     std::string k = KeyOf(section, key);
-    std::string sectionLower = LowerCase(Trim(section));
-    std::string text = value ? std::string(Trim(key)) + "=" + std::string(*value) : std::string();
+    std::string sectionLower = LowerCase(TrimSpace(section));
+    std::string text = value ? std::string(TrimSpace(key)) + "=" + std::string(*value) : std::string();
     if (auto it = firstKey_.find(k); it != firstKey_.end()) {
         if (value) {
             lines_[it->second].text = text;
@@ -114,15 +110,15 @@ bool SettingsFile::Write(std::string_view section, std::string_view key, std::op
         for (std::size_t i = 0; i < lines_.size(); ++i)
             if (lines_[i].section == sectionLower) {
                 found = true;
-                if (!Trim(lines_[i].text).empty()) at = i + 1;
+                if (!TrimSpace(lines_[i].text).empty()) at = i + 1;
             }
         if (!found) {
-            if (!lines_.empty() && !Trim(lines_.back().text).empty()) lines_.push_back({"", "", {}, {}});
-            lines_.push_back({"[" + std::string(Trim(section)) + "]", sectionLower, {}, {}});
+            if (!lines_.empty() && !TrimSpace(lines_.back().text).empty()) lines_.push_back({"", "", {}, {}});
+            lines_.push_back({"[" + std::string(TrimSpace(section)) + "]", sectionLower, {}, {}});
             at = lines_.size();
         }
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
-                      Line{text, sectionLower, LowerCase(Trim(key)), std::string(*value)});
+                      Line{text, sectionLower, LowerCase(TrimSpace(key)), std::string(*value)});
     }
     Index();
     return Save(nullptr);

@@ -33,6 +33,13 @@ constexpr bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && EqualsNoCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
+// `text` without the characters of `junk` at either end.
+constexpr std::string_view Trim(std::string_view text, std::string_view junk = " \t\r\n") {
+    const std::size_t first = text.find_first_not_of(junk);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(junk) - first + 1);
+}
+
 inline std::string LowerCase(std::string_view text) {
     std::string lower(text);
     for (char& c : lower) c = FoldCase(c);

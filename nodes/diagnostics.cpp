@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "base/text.h"
 #include "nodes/node_types.h"
 #include "nodes/tree_node.h"
 
@@ -11,12 +12,6 @@ namespace {
 
 constexpr std::string_view kMarker = "***";
 
-std::string_view Trim(std::string_view text, std::string_view junk = " \t\r\n") {
-    const std::size_t first = text.find_first_not_of(junk);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(junk) - first + 1);
-}
-
 // Where a walk stands: the labels of the nodes from the top of the tree down
 // to the node being described, and the way there by type and key.
 class WalkPosition {
@@ -24,8 +19,7 @@ public:
     // Starts at `node`: the nodes above it are entered.
     explicit WalkPosition(const CTreeListNode& node) {
         std::vector<CTreeListNode*> above;
-        for (CTreeListNode* up = node.GetParent(); up && up->GetLevel() >= 0; up = up->GetParent())
-            above.push_back(up);
+        for (CTreeListNode* up = node.GetParent(); up && up->GetLevel() >= 0; up = up->GetParent()) above.push_back(up);
         for (auto it = above.rbegin(); it != above.rend(); ++it) Enter(**it);
     }
 
@@ -71,8 +65,7 @@ public:
     }
     void Add(std::string_view message, std::string field) {
         if (message.empty()) return;
-        out_.push_back(
-            Diagnostic{position_->Labels(), std::move(field), std::string(message), position_->Steps()});
+        out_.push_back(Diagnostic{position_->Labels(), std::move(field), std::string(message), position_->Steps()});
     }
 
 protected:

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/text.h"
+
 namespace delvane {
 namespace {
 
@@ -33,12 +35,7 @@ struct Frame {
     }
 };
 
-std::string Trimmed(const std::string& text) {
-    std::size_t begin = text.find_first_not_of(" \n");
-    if (begin == std::string::npos) return {};
-    std::size_t end = text.find_last_not_of(" \n");
-    return text.substr(begin, end - begin + 1);
-}
+std::string Trimmed(const std::string& text) { return std::string(Trim(text, " \n")); }
 
 // Comments end the dump's lines, so a comment belongs to the last field that
 // line closed: the deepest last field below `object`, or `object` itself.

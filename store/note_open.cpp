@@ -17,12 +17,6 @@ namespace {
 constexpr std::size_t kUnidDigits = 32;
 constexpr std::size_t kWordDigits = 8;
 
-std::string_view TrimBlanks(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 // The whole text as an unsigned 32-bit number: digits only, no sign, no
 // trailing characters.
 bool ReadNumber(std::string_view digits, int base, std::uint32_t* value) {
@@ -47,7 +41,7 @@ bool ReadUnid(std::string_view text, corvel::UNID* unid) {
 }  // namespace
 
 StringId ParseOpenNoteId(std::string_view text, OpenNoteIdType type, OpenNoteBase base, OpenNoteRequest* request) {
-    text = TrimBlanks(text);
+    text = Trim(text, " \t");
     request->type = type;
     if (type == OpenNoteIdType::kUnid) {
         if (base == OpenNoteBase::kDecimal || text.size() != kUnidDigits) return kStrUnidLength;
