@@ -88,4 +88,16 @@ inline void ExpectEveryCutReported(const std::vector<RecordCase>& cases, std::ui
     }
 }
 
+// A record of `type` whose header claims `length` bytes, fewer than its fixed
+// part of `fixedSize`: it says how long it should be, and that it read past
+// its length (from the zeros that follow it in the buffer).
+inline void ExpectTooShortReported(std::uint16_t type, std::uint32_t length, int fixedSize) {
+    WalkedStream stream(corvel::Records(1).Add(type).Length(length).Zeros(300).Build(), 1);
+    const std::string dump = RecordDump(stream.Record(0));
+    EXPECT_NE(dump.find("*** Length is too short (should be at least " + std::to_string(fixedSize) + ")"),
+              std::string::npos)
+        << type;
+    EXPECT_NE(dump.find("*** Record read too much data"), std::string::npos) << type;
+}
+
 }  // namespace delvane::testing

@@ -551,14 +551,7 @@ TEST(LayoutRecords, ShortRecordsSayHowLongTheyShouldBe) {
         int fixedSize;
     } kinds[] = {{0x00B7, 28}, {0x00B8, 42}, {0xFF8A, 36}, {0xFF84, 34},  {0xFFB0, 20}, {0xFFFE, 80},
                  {0xFF6D, 28}, {0x0086, 24}, {0xFF92, 44}, {0xFFA1, 288}, {0xFFC1, 48}, {0xFFB3, 6}};
-    for (const auto& kind : kinds) {
-        WalkedStream stream(Records(1).Add(kind.type).Length(4).Zeros(300).Build(), 1);
-        const std::string dump = RecordDump(stream.Record(0));
-        EXPECT_NE(dump.find("*** Length is too short (should be at least " + std::to_string(kind.fixedSize) + ")"),
-                  std::string::npos)
-            << kind.type;
-        EXPECT_NE(dump.find("*** Record read too much data"), std::string::npos) << kind.type;
-    }
+    for (const auto& kind : kinds) ExpectTooShortReported(kind.type, 4, kind.fixedSize);
 }
 
 }  // namespace

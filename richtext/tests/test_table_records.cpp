@@ -211,14 +211,7 @@ TEST(TableRecords, ShortRecordsSayHowLongTheyShouldBe) {
         std::uint16_t type;
         int fixedSize;
     } kinds[] = {{0x00A3, 14}, {0x00A4, 18}, {0xFFFB, 44}, {0xFFE3, 140}, {0x00D2, 8}, {0xFFFC, 58}};
-    for (const auto& kind : kinds) {
-        WalkedStream stream(Records(1).Add(kind.type).Length(4).Zeros(160).Build(), 1);
-        const std::string dump = RecordDump(stream.Record(0));
-        EXPECT_NE(dump.find("*** Length is too short (should be at least " + std::to_string(kind.fixedSize) + ")"),
-                  std::string::npos)
-            << kind.type;
-        EXPECT_NE(dump.find("*** Record read too much data"), std::string::npos) << kind.type;
-    }
+    for (const auto& kind : kinds) ExpectTooShortReported(kind.type, 4, kind.fixedSize);
 }
 
 }  // namespace

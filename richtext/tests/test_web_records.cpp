@@ -717,14 +717,7 @@ TEST(WebRecords, ShortRecordsSayHowLongTheyShouldBe) {
                  {0xFF76, 4, 28},  {0x00E1, 2, 14},  {0x00DD, 2, 6},  {0xFFDC, 4, 18}, {0xFFF0, 4, 50},
                  {0xFFF1, 4, 36},  {0xFFF2, 4, 12},  {0xFFF5, 4, 30}, {0xFFF7, 4, 36}, {0xFFED, 4, 32},
                  {0xFFEC, 4, 270}, {0xFFFD, 4, 116}, {0xFFE6, 4, 46}, {0xFFEA, 4, 62}};
-    for (const auto& kind : kinds) {
-        WalkedStream stream(Records(1).Add(kind.type).Length(kind.length).Zeros(300).Build(), 1);
-        const std::string dump = RecordDump(stream.Record(0));
-        EXPECT_NE(dump.find("*** Length is too short (should be at least " + std::to_string(kind.fixedSize) + ")"),
-                  std::string::npos)
-            << kind.type;
-        EXPECT_NE(dump.find("*** Record read too much data"), std::string::npos) << kind.type;
-    }
+    for (const auto& kind : kinds) ExpectTooShortReported(kind.type, kind.length, kind.fixedSize);
 }
 
 }  // namespace
